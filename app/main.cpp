@@ -1,0 +1,2 @@
+#include "platform/core/Core.h"
+int main() { return 0; }

@@ -1,0 +1,18 @@
+#pragma once
+// Everything a component needs from the engine core in one include.
+#include "platform/core/Assets.h"
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/CallList.h"
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/io/Log.h"
+#include "platform/math/Math.h"

@@ -1,0 +1,321 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/io/Log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (options_.contentDir.empty()) options_.contentDir = STUNTCAR_CONTENT_DIR;
+  time_.fixedDeltaTime = options_.fixedDeltaTime;
+  previous_ = g_current;
+  g_current = this;
+  routines_ = std::make_unique<RoutineScheduler>(clocks_);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  assets_ = std::make_unique<Assets>(options_.contentDir);
+  activeScene_ = std::make_unique<Scene>("Untitled");
+  persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+  // Free every object (children with their roots) while the engine is still current, so that
+  // OnDestroy hooks can reach it.
+  routines_->stopEverything();
+  for (auto& o : objects_)
+    if (o && !o->transform()->parent()) requestDestroy(o.get());
+  flush();
+  objects_.clear();
+  systems_.clear();
+  routines_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+bool Engine::exists() { return g_current != nullptr; }
+
+// ---- the frame ----
+//
+// One frame, in this order:
+//   1. systems' beginFrame (input, ad and analytics call-backs)
+//   2. Start of components enabled since the last frame
+//   3. fixed steps from the accumulator of scaled time, at most maxFixedStepsPerFrame; each:
+//        FixedUpdate -> routines waiting a fixed step -> physics step -> contact dispatch -> flush
+//   4. Start again (for components created during the fixed steps), then Update
+//   5. routines (frame, time, condition waits) and timed calls
+//   6. LateUpdate
+//   7. systems' lateFrame (tweens), then uiFrame (queued clicks)
+//   8. routines waiting for the end of the frame
+//   9. a pending scene load takes effect, or an asynchronous load advances
+//  10. flush (deferred destruction)
+//  11. systems' render and audio
+void Engine::step(float realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  Engine* outer = g_current;
+  g_current = this;
+
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = realDelta;
+  time_.unscaledTime += realDelta;
+  float clamped = std::min(realDelta, time_.maximumDeltaTime);
+  time_.deltaTime = clamped * time_.timeScale;
+  time_.time += time_.deltaTime;
+  syncClocks();
+
+  for (auto& s : systems_) s.system->beginFrame(realDelta);
+
+  runStarts();
+  fixedSteps();
+  runStarts();
+  runPhase(Phase::Update);
+
+  routines_->resumeFrame();
+  timedCalls_.run(time_.time);
+
+  runPhase(Phase::Late);
+  for (auto& s : systems_) s.system->lateFrame();
+  for (auto& s : systems_) s.system->uiFrame();
+  routines_->resumeEndOfFrame();
+
+  scenes_->endOfFrame();
+  flush();
+
+  for (auto& s : systems_) s.system->render();
+  for (auto& s : systems_) s.system->audio();
+  g_current = outer;
+}
+
+void Engine::run(int frames, float realDelta) {
+  for (int i = 0; i < frames; ++i) step(realDelta);
+}
+
+void Engine::runFor(float seconds, float realDelta) {
+  double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) step(realDelta);
+}
+
+void Engine::syncClocks() {
+  clocks_.gameTime = time_.inFixedStep ? time_.fixedTime : time_.time;
+  clocks_.realTime = time_.unscaledTime;
+  clocks_.frame = time_.frameCount;
+  clocks_.physicsSteps = time_.physicsSteps;
+}
+
+void Engine::fixedSteps() {
+  // Time scale changes how many steps run, never their length.
+  time_.accumulator += time_.deltaTime;
+  int steps = 0;
+  const double dt = time_.fixedDeltaTime;
+  while (time_.accumulator + 1e-9 >= dt && steps < time_.maxFixedStepsPerFrame) {
+    time_.accumulator -= dt;
+    ++steps;
+    time_.inFixedStep = true;
+    time_.fixedTime += dt;
+    syncClocks();
+    runPhase(Phase::Fixed);
+    for (auto& s : systems_) s.system->fixedStep(static_cast<float>(dt));
+    time_.physicsSteps += 1;
+    syncClocks();
+    for (auto& s : systems_) s.system->afterFixedStep();
+    routines_->resumeFixedStep();
+    time_.inFixedStep = false;
+    flush();
+  }
+  // A slow machine slows the game down rather than piling up steps.
+  if (steps == time_.maxFixedStepsPerFrame && time_.accumulator > dt) time_.accumulator = dt;
+  time_.inFixedStep = false;
+  syncClocks();
+}
+
+void runGuarded(Component* c, const char* hook, void (*fn)(Component*)) {
+  try {
+    fn(c);
+  } catch (const std::exception& e) {
+    Log::error(c->gameObject()->name() + " (" + c->type().name() + ")." + hook + ": " + e.what());
+  }
+}
+
+void Engine::runPhase(Phase phase) {
+  std::vector<Slot>& list = phase == Phase::Fixed ? fixedList_ : (phase == Phase::Update ? updateList_ : lateList_);
+  size_t n = list.size();  // components added during the phase wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Slot s = list[i];
+    if (!s.c) continue;
+    if (ObjectTable::instance().resolve(s.id) != s.c) {
+      list[i].c = nullptr;
+      ++deadSlots_;
+      continue;
+    }
+    if (!s.c->started_ || s.c->isDestroying() || !s.c->isActiveAndEnabled()) continue;
+    switch (phase) {
+      case Phase::Fixed: runGuarded(s.c, "FixedUpdate", [](Component* c) { c->FixedUpdate(); }); break;
+      case Phase::Update: runGuarded(s.c, "Update", [](Component* c) { c->Update(); }); break;
+      case Phase::Late: runGuarded(s.c, "LateUpdate", [](Component* c) { c->LateUpdate(); }); break;
+    }
+  }
+}
+
+void Engine::runStarts() {
+  // Start may enable or add components; keep going until none is waiting.
+  for (int round = 0; round < 100 && !pendingStart_.empty(); ++round) {
+    std::vector<Slot> pending;
+    pending.swap(pendingStart_);
+    for (Slot s : pending) {
+      if (ObjectTable::instance().resolve(s.id) != s.c) continue;
+      Component* c = s.c;
+      if (c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      runGuarded(c, "Start", [](Component* x) { x->Start(); });
+    }
+  }
+}
+
+void Engine::queueStart(Component* c) {
+  if (!c->started_) pendingStart_.push_back({c, c->id()});
+}
+
+void Engine::registerComponent(Component* c) {
+  const ComponentType& t = c->type();
+  if (t.hasUpdate) updateList_.push_back({c, c->id()});
+  if (t.hasFixedUpdate) fixedList_.push_back({c, c->id()});
+  if (t.hasLateUpdate) lateList_.push_back({c, c->id()});
+}
+
+GameObject* Engine::createObject(const std::string& name, Scene* scene) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(name, scene ? scene : activeScene_.get()));
+  GameObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  if (raw->scene()) raw->scene()->addRoot(raw);
+  return raw;
+}
+
+void Engine::adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+
+void Engine::requestDestroy(Object* target) {
+  if (!target || target->isDestroying()) return;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    std::vector<GameObject*> subtree;
+    go->collectSubtree(subtree, true);
+    for (GameObject* o : subtree) {
+      o->destroying_ = true;
+      for (auto& c : o->components()) c->destroying_ = true;
+    }
+  } else {
+    target->destroying_ = true;
+  }
+  destroyQueue_.push_back(target->id());
+}
+
+void Engine::flush() {
+  for (int round = 0; round < 100 && !destroyQueue_.empty(); ++round) {
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue_);
+    for (ObjectId id : queue) {
+      Object* target = ObjectTable::instance().resolve(id);
+      if (!target) continue;
+      if (auto* go = dynamic_cast<GameObject*>(target)) {
+        freeObject(go);
+      } else if (auto* c = dynamic_cast<Component*>(target); c && c != c->gameObject()->transform()) {
+        GameObject* owner = c->gameObject();
+        if (c->enableNotified_) {
+          c->enableNotified_ = false;
+          runGuarded(c, "OnDisable", [](Component* x) { x->OnDisable(); });
+        }
+        routines_->stopAll(c);
+        timedCalls_.cancel(c);
+        if (c->awoken_) runGuarded(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
+        auto& list = owner->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        ++deadSlots_;
+      }
+    }
+  }
+  compactLists();
+}
+
+void Engine::freeObject(GameObject* root) {
+  std::vector<GameObject*> subtree;
+  root->collectSubtree(subtree, true);
+  for (GameObject* o : subtree)
+    for (auto& c : o->components()) {
+      if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        runGuarded(c.get(), "OnDisable", [](Component* x) { x->OnDisable(); });
+      }
+      routines_->stopAll(c.get());
+      timedCalls_.cancel(c.get());
+    }
+  for (GameObject* o : subtree)
+    for (auto& c : o->components())
+      if (c->awoken_) runGuarded(c.get(), "OnDestroy", [](Component* x) { x->OnDestroy(); });
+  root->transform()->detachFromParent();
+  // Children go with the root; compactLists frees them all in one pass over the objects.
+  for (GameObject* o : subtree) o->freed_ = true;
+  deadSlots_ += subtree.size();
+}
+
+void Engine::compactLists() {
+  if (deadSlots_ == 0) return;
+  auto dead = [](const Slot& s) { return !s.c || ObjectTable::instance().resolve(s.id) != s.c; };
+  for (auto* list : {&updateList_, &fixedList_, &lateList_})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return !o || o->freed_; }),
+                 objects_.end());
+  deadSlots_ = 0;
+}
+
+void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
+  for (auto& s : systems_) s.system->sceneUnloading();
+  for (GameObject* root : std::vector<GameObject*>(activeScene_->roots())) requestDestroy(root);
+  flush();
+  activeScene_ = std::move(scene);
+}
+
+void Engine::applicationPause(bool paused) {
+  for (auto& s : systems_) s.system->applicationPause(paused);
+  size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || o->isDestroying() || !o->activeInHierarchy()) continue;
+    for (size_t k = 0; k < o->components().size(); ++k) {
+      Component* c = o->components()[k].get();
+      if (!c->enabled()) continue;
+      try {
+        c->OnApplicationPause(paused);
+      } catch (const std::exception& e) {
+        Log::error(o->name() + " (" + c->type().name() + ").OnApplicationPause: " + e.what());
+      }
+    }
+  }
+}
+
+// ---- Time ----
+float Time::deltaTime() {
+  const TimeState& t = Engine::current().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return Engine::current().time().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return Engine::current().time().fixedDeltaTime; }
+float Time::timeScale() { return Engine::current().time().timeScale; }
+void Time::setTimeScale(float scale) { Engine::current().time().timeScale = scale < 0 ? 0 : scale; }
+double Time::time() {
+  const TimeState& t = Engine::current().time();
+  return t.inFixedStep ? t.fixedTime : t.time;
+}
+double Time::unscaledTime() { return Engine::current().time().unscaledTime; }
+uint64_t Time::frameCount() { return Engine::current().time().frameCount; }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "platform/core/Object.h"
+
+namespace engine {
+
+ObjectTable& ObjectTable::instance() {
+  static ObjectTable table;
+  return table;
+}
+
+ObjectId ObjectTable::add(Object* object) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(Slot{});
+  }
+  slots_[index].object = object;
+  return ObjectId{index, slots_[index].generation};
+}
+
+void ObjectTable::remove(ObjectId id) {
+  if (id.index == 0 || id.index >= slots_.size()) return;
+  Slot& slot = slots_[id.index];
+  if (slot.generation != id.generation) return;
+  slot.object = nullptr;
+  ++slot.generation;
+  free_.push_back(id.index);
+}
+
+Object* ObjectTable::resolve(ObjectId id) const {
+  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+Object::Object() : id_(ObjectTable::instance().add(this)) {}
+Object::~Object() { ObjectTable::instance().remove(id_); }
+
+}  // namespace engine

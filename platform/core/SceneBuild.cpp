@@ -1,0 +1,661 @@
+#include "platform/core/SceneBuild.h"
+
+#include <cmath>
+#include <climits>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/CallList.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneManager.h"
+
+namespace engine {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct Scope {
+  std::map<std::string, GameObject*> ids;
+  Scope* parent = nullptr;
+};
+
+struct PendingRef {
+  void* field;
+  const TypeDesc* type;
+  std::string ref;
+  Scope* scope;
+  std::string where;
+};
+
+struct PendingCall {
+  CallList* list;
+  size_t index;
+  std::string ref;
+  json arg;
+  Scope* scope;
+  std::string where;
+};
+
+struct WorkItem {
+  std::shared_ptr<json> holder;  // keeps merged prefab nodes alive
+  const json* node;
+  Transform* parent;
+  Scope* scope;
+  std::string file;
+  std::string path;  // of the parent, for messages
+  int depth;
+};
+
+const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                           "scale", "components", "children", "prefab", "overrides"};
+
+std::string describe(const json& j) {
+  std::string s = j.dump();
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+[[noreturn]] void fail(const std::string& where, const std::string& message) {
+  throw SceneError(where + ": " + message);
+}
+
+float number(const json& j, const std::string& where) {
+  if (!j.is_number()) fail(where, "expected a number, got " + describe(j));
+  return j.get<float>();
+}
+
+std::vector<float> numbers(const json& j, size_t minCount, size_t maxCount, const std::string& where) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    fail(where, "expected an array of " + std::to_string(minCount) +
+                    (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers, got " +
+                    describe(j));
+  std::vector<float> out;
+  for (auto& v : j) out.push_back(number(v, where));
+  return out;
+}
+
+}  // namespace
+
+struct SceneBuild::State {
+  json doc;
+  std::unique_ptr<Scene> scene;
+  std::vector<WorkItem> stack;  // depth-first: the next object to create is at the back
+  std::vector<std::unique_ptr<Scope>> scopes;
+  std::vector<PendingRef> refs;
+  std::vector<PendingCall> calls;
+  std::vector<std::pair<Component*, std::string>> components;  // with their location, for validate
+  std::map<std::string, json> prefabs;
+  int total = 0;
+  int created = 0;
+  bool read = false;
+  bool finished = false;
+  std::string file;
+
+  Engine* engine = nullptr;
+
+  Scope* newScope(Scope* parent) {
+    scopes.push_back(std::make_unique<Scope>());
+    scopes.back()->parent = parent;
+    return scopes.back().get();
+  }
+
+  const json& prefab(const std::string& name, const std::string& where) {
+    auto it = prefabs.find(name);
+    if (it != prefabs.end()) return it->second;
+    std::string path = engine->scenes().findFile("prefabs", name);
+    if (path.empty()) fail(where, "unknown prefab '" + name + "'");
+    std::ifstream in(path);
+    if (!in) fail(path, "cannot be read");
+    json j;
+    try {
+      j = json::parse(in);
+    } catch (const std::exception& e) {
+      fail(path, std::string("not valid JSON: ") + e.what());
+    }
+    if (!j.is_object()) fail(path, "a prefab file holds one object");
+    return prefabs[name] = std::move(j);
+  }
+
+  static int countObjects(const json& node) {
+    int n = 1;
+    if (node.is_object() && node.contains("children") && node["children"].is_array())
+      for (auto& c : node["children"]) n += countObjects(c);
+    return n;
+  }
+
+  // ---- values ----
+
+  void readValue(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
+    switch (t.kind) {
+      case ValueKind::Bool:
+        if (!j.is_boolean()) fail(where, "expected true or false, got " + describe(j));
+        *static_cast<bool*>(field) = j.get<bool>();
+        break;
+      case ValueKind::Int:
+      case ValueKind::Enum: {
+        if (!j.is_number()) fail(where, "expected an integer, got " + describe(j));
+        double d = j.get<double>();
+        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) fail(where, "expected an integer, got " + describe(j));
+        *static_cast<int32_t*>(field) = static_cast<int32_t>(d);
+        break;
+      }
+      case ValueKind::Float:
+        *static_cast<float*>(field) = number(j, where);
+        break;
+      case ValueKind::String:
+        if (j.is_null()) {
+          static_cast<std::string*>(field)->clear();
+          break;
+        }
+        if (!j.is_string()) fail(where, "expected a string, got " + describe(j));
+        *static_cast<std::string*>(field) = j.get<std::string>();
+        break;
+      case ValueKind::Vector2: {
+        auto v = numbers(j, 2, 2, where);
+        *static_cast<Vector2*>(field) = Vector2(v[0], v[1]);
+        break;
+      }
+      case ValueKind::Vector3: {
+        auto v = numbers(j, 3, 3, where);
+        *static_cast<Vector3*>(field) = Vector3(v[0], v[1], v[2]);
+        break;
+      }
+      case ValueKind::Quaternion: {
+        // Three numbers are Euler angles in degrees; four are x, y, z, w.
+        auto v = numbers(j, 3, 4, where);
+        *static_cast<Quaternion*>(field) =
+            v.size() == 3 ? Euler(v[0], v[1], v[2]) : glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+        break;
+      }
+      case ValueKind::Color: {
+        auto v = numbers(j, 3, 4, where);
+        *static_cast<Color*>(field) = Color{v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
+        break;
+      }
+      case ValueKind::List: {
+        if (!j.is_array()) fail(where, "expected an array, got " + describe(j));
+        t.resize(field, j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+          readValue(j[i], *t.element, t.at(field, i), scope, where + "[" + std::to_string(i) + "]");
+        break;
+      }
+      case ValueKind::Record: {
+        if (!j.is_object()) fail(where, "expected an object (" + t.name + "), got " + describe(j));
+        for (auto it = j.begin(); it != j.end(); ++it) {
+          const FieldDesc* f = nullptr;
+          for (auto& fd : t.fields)
+            if (fd.name == it.key()) f = &fd;
+          if (!f) fail(where + "." + it.key(), "unknown field of " + t.name);
+          readValue(it.value(), *f->type, f->access(field), scope, where + "." + it.key());
+        }
+        break;
+      }
+      case ValueKind::ObjectRef:
+      case ValueKind::ComponentRef:
+        if (j.is_null()) {
+          t.setRef(field, nullptr);
+          break;
+        }
+        if (!j.is_string()) fail(where, "expected an object id or path, got " + describe(j));
+        refs.push_back({field, &t, j.get<std::string>(), scope, where});
+        break;
+      case ValueKind::AssetRef: {
+        if (j.is_null()) {
+          t.setAsset(field, nullptr);
+          break;
+        }
+        if (!j.is_string()) fail(where, "expected the name of a " + t.name + ", got " + describe(j));
+        std::shared_ptr<Asset> asset;
+        try {
+          asset = engine->assets().load(t.name, j.get<std::string>());
+        } catch (const std::exception& e) {
+          fail(where, e.what());
+        }
+        if (!t.setAsset(field, asset)) fail(where, "'" + j.get<std::string>() + "' is not a " + t.name);
+        break;
+      }
+      case ValueKind::CallList: {
+        if (!j.is_array()) fail(where, "expected an array of calls, got " + describe(j));
+        auto* list = static_cast<CallList*>(field);
+        for (size_t i = 0; i < j.size(); ++i) {
+          const json& call = j[i];
+          std::string w = where + "[" + std::to_string(i) + "]";
+          if (!call.is_object() || !call.contains("target") || !call.contains("method") || !call["target"].is_string() ||
+              !call["method"].is_string())
+            fail(w, "a call needs \"target\" and \"method\" strings");
+          for (auto it = call.begin(); it != call.end(); ++it)
+            if (it.key() != "target" && it.key() != "method" && it.key() != "component" && it.key() != "arg")
+              fail(w + "." + it.key(), "unknown key of a call");
+          PersistentCall pc;
+          pc.method = call["method"].get<std::string>();
+          if (call.contains("component")) {
+            if (!call["component"].is_string()) fail(w + ".component", "expected a component type name");
+            pc.componentType = call["component"].get<std::string>();
+          }
+          list->addPersistent(pc);
+          calls.push_back({list, list->persistent().size() - 1, call["target"].get<std::string>(),
+                           call.contains("arg") ? call["arg"] : json(), scope, w});
+        }
+        break;
+      }
+    }
+  }
+
+  // ---- objects ----
+
+  void applyOverrides(json& base, const json& overrides, const std::string& where) {
+    if (!overrides.is_array()) fail(where + ".overrides", "expected an array");
+    for (size_t i = 0; i < overrides.size(); ++i) {
+      const json& o = overrides[i];
+      std::string w = where + ".overrides[" + std::to_string(i) + "]";
+      if (!o.is_object() || !o.contains("component") || !o.contains("fields"))
+        fail(w, "an override needs \"component\" and \"fields\" (and may name a \"path\")");
+      json* node = &base;
+      std::string path = o.value("path", "");
+      std::stringstream ss(path);
+      std::string part;
+      while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        json* next = nullptr;
+        if (node->contains("children"))
+          for (auto& c : (*node)["children"])
+            if (c.value("name", "") == part) {
+              next = &c;
+              break;
+            }
+        if (!next) fail(w + ".path", "the prefab has no child '" + path + "'");
+        node = next;
+      }
+      json* comp = nullptr;
+      if (node->contains("components"))
+        for (auto& c : (*node)["components"])
+          if (c.value("type", "") == o["component"].get<std::string>()) {
+            comp = &c;
+            break;
+          }
+      if (!comp) fail(w + ".component", "the prefab object has no " + o["component"].dump());
+      for (auto it = o["fields"].begin(); it != o["fields"].end(); ++it) (*comp)[it.key()] = it.value();
+    }
+  }
+
+  void createObject(WorkItem item) {
+    const json& node = *item.node;
+    std::string where = item.file + ": object '" + item.path + (item.path.empty() ? "" : "/") +
+                        (node.is_object() ? node.value("name", std::string("GameObject")) : std::string("?")) + "'";
+    if (!node.is_object()) fail(item.file + ": object under '" + item.path + "'", "expected an object, got " + describe(node));
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (!kObjectKeys.count(it.key())) fail(where + "." + it.key(), "unknown key of an object");
+
+    const json* src = &node;
+    std::shared_ptr<json> holder = item.holder;
+    Scope* ownScope = item.scope;
+    std::string file = item.file;
+    if (node.contains("prefab")) {
+      if (!node["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
+      if (item.depth > 16) fail(where, "prefabs nested too deeply (a prefab that contains itself?)");
+      std::string prefabName = node["prefab"].get<std::string>();
+      auto merged = std::make_shared<json>(prefab(prefabName, where));
+      for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "prefab" || k == "overrides" || k == "children" || k == "id") continue;
+        (*merged)[k] = it.value();
+      }
+      if (node.contains("overrides")) applyOverrides(*merged, node["overrides"], where);
+      if (node.contains("children")) {
+        if (!node["children"].is_array()) fail(where + ".children", "expected an array");
+        for (auto& c : node["children"]) (*merged)["children"].push_back(c);
+      }
+      merged->erase("prefab");
+      holder = merged;
+      src = merged.get();
+      ownScope = newScope(item.scope);  // ids inside the prefab are its own
+      file = engine->scenes().findFile("prefabs", prefabName);
+      total += countObjects(*merged) - 1;
+    }
+    const json& n = *src;
+    std::string name = n.value("name", std::string("GameObject"));
+    if (n.contains("name") && !n["name"].is_string()) fail(where + ".name", "expected a string");
+
+    GameObject* go = engine->createObject(name, scene.get());
+    if (item.parent) go->transform()->SetParent(item.parent, false);
+    if (node.contains("id")) {
+      if (!node["id"].is_string()) fail(where + ".id", "expected a string");
+      std::string id = node["id"].get<std::string>();
+      if (item.scope->ids.count(id)) fail(where + ".id", "duplicate id '" + id + "'");
+      item.scope->ids[id] = go;
+    }
+    if (ownScope != item.scope && n.contains("id") && n["id"].is_string()) ownScope->ids[n["id"].get<std::string>()] = go;
+
+    if (n.contains("tag")) {
+      if (!n["tag"].is_string()) fail(where + ".tag", "expected a string");
+      go->setTag(n["tag"].get<std::string>());
+    }
+    if (n.contains("layer")) {
+      int layer = 0;
+      readValue(n["layer"], typeDesc<int>(), &layer, ownScope, where + ".layer");
+      if (layer < 0 || layer > 31) fail(where + ".layer", "a layer is 0 to 31");
+      go->setLayer(layer);
+    }
+    if (n.contains("active")) {
+      bool active = true;
+      readValue(n["active"], typeDesc<bool>(), &active, ownScope, where + ".active");
+      go->activeSelf_ = active;
+    }
+    Transform* t = go->transform();
+    if (n.contains("position")) {
+      Vector3 p;
+      readValue(n["position"], typeDesc<Vector3>(), &p, ownScope, where + ".position");
+      t->setLocalPosition(p);
+    }
+    if (n.contains("rotation")) {
+      Quaternion q;
+      readValue(n["rotation"], typeDesc<Quaternion>(), &q, ownScope, where + ".rotation");
+      t->setLocalRotation(q);
+    }
+    if (n.contains("scale")) {
+      Vector3 s;
+      readValue(n["scale"], typeDesc<Vector3>(), &s, ownScope, where + ".scale");
+      t->setLocalScale(s);
+    }
+    if (n.contains("components")) {
+      const json& comps = n["components"];
+      if (!comps.is_array()) fail(where + ".components", "expected an array");
+      for (size_t i = 0; i < comps.size(); ++i) addComponent(go, comps[i], ownScope, where);
+    }
+    if (n.contains("children")) {
+      const json& children = n["children"];
+      if (!children.is_array()) fail(where + ".children", "expected an array");
+      std::string childPath = item.path.empty() ? name : item.path + "/" + name;
+      for (size_t i = children.size(); i-- > 0;)
+        stack.push_back({holder, &children[i], t, ownScope, file, childPath, item.depth + 1});
+    }
+    ++created;
+  }
+
+  void addComponent(GameObject* go, const json& c, Scope* scope, const std::string& where) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      fail(where + ".components", "each component needs a \"type\"");
+    std::string typeName = c["type"].get<std::string>();
+    std::string w = where + ": component '" + typeName + "'";
+    const ComponentType* type = ComponentType::find(typeName);
+    if (!type) fail(w, "unknown component type");
+    if (type == &Transform::staticType()) fail(w, "use position, rotation and scale on the object");
+    if (!type->canCreate()) fail(w, "this component type cannot be placed in a scene");
+    Component* comp = go->AddComponent(*type);
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      if (key == "enabled") {
+        bool e = true;
+        readValue(it.value(), typeDesc<bool>(), &e, scope, w + ": field 'enabled'");
+        comp->enabled_ = e;
+        continue;
+      }
+      const FieldDesc* field = nullptr;
+      const ComponentType* owner = nullptr;
+      for (const ComponentType* t = type; t && !field; t = t->base())
+        for (auto& f : t->fields())
+          if (f.name == key) {
+            field = &f;
+            owner = t;
+            break;
+          }
+      if (!field) fail(w + ": field '" + key + "'", "unknown field");
+      readValue(it.value(), *field->type, field->access(owner->self(comp)), scope, w + ": field '" + key + "'");
+    }
+    components.push_back({comp, w});
+  }
+
+  // ---- references ----
+
+  GameObject* lookup(const std::string& ref, Scope* scope) {
+    for (Scope* s = scope; s; s = s->parent) {
+      auto it = s->ids.find(ref);
+      if (it != s->ids.end()) return it->second;
+    }
+    // A path from a root: "Canvas/Hud/Timer". Searched in the scene being built, then in the
+    // loaded scenes (for prefabs placed at run time).
+    std::vector<std::string> parts;
+    std::stringstream ss(ref);
+    std::string part;
+    while (std::getline(ss, part, '/'))
+      if (!part.empty()) parts.push_back(part);
+    if (parts.empty()) return nullptr;
+    std::vector<const std::vector<GameObject*>*> rootLists;
+    if (scene) rootLists.push_back(&scene->roots());
+    rootLists.push_back(&engine->activeScene()->roots());
+    rootLists.push_back(&engine->persistentScene()->roots());
+    for (auto* roots : rootLists)
+      for (GameObject* root : *roots) {
+        if (root->name() != parts[0]) continue;
+        Transform* t = root->transform();
+        for (size_t i = 1; t && i < parts.size(); ++i) t = t->Find(parts[i]);
+        if (t) return t->gameObject();
+      }
+    return nullptr;
+  }
+
+  void resolve() {
+    for (auto& r : refs) {
+      GameObject* go = lookup(r.ref, r.scope);
+      if (!go) fail(r.where, "no object with id or path '" + r.ref + "'");
+      if (r.type->kind == ValueKind::ObjectRef) {
+        r.type->setRef(r.field, go);
+      } else {
+        const ComponentType& wanted = r.type->componentType();
+        Component* c = go->GetComponent(wanted);
+        if (!c) fail(r.where, "object '" + r.ref + "' has no " + wanted.name());
+        r.type->setRef(r.field, c);
+      }
+    }
+    for (auto& call : calls) {
+      PersistentCall& pc = call.list->persistent()[call.index];
+      GameObject* go = lookup(call.ref, call.scope);
+      if (!go) fail(call.where, "no object with id or path '" + call.ref + "'");
+      CallArg::Kind wanted = CallArg::Kind::None;
+      if (pc.componentType.empty()) {
+        if (pc.method != "SetActive") fail(call.where, "a scene object offers only SetActive; name a \"component\"");
+        pc.target = go->id();
+        wanted = CallArg::Kind::Bool;
+      } else {
+        const ComponentType* type = ComponentType::find(pc.componentType);
+        if (!type) fail(call.where + ".component", "unknown component type " + pc.componentType);
+        Component* c = go->GetComponent(*type);
+        if (!c) fail(call.where, "object '" + call.ref + "' has no " + pc.componentType);
+        const MethodDesc* m = c->type().findMethod(pc.method);
+        if (!m) fail(call.where + ".method", pc.componentType + " has no method " + pc.method);
+        pc.target = c->id();
+        wanted = m->arg;
+      }
+      pc.arg = readArg(call.arg, wanted, call.scope, call.where + ".arg");
+    }
+    refs.clear();
+    calls.clear();
+  }
+
+  CallArg readArg(const json& j, CallArg::Kind kind, Scope* scope, const std::string& where) {
+    CallArg a;
+    a.kind = kind;
+    switch (kind) {
+      case CallArg::Kind::None:
+        if (!j.is_null()) fail(where, "the method takes no argument");
+        break;
+      case CallArg::Kind::Bool: readValue(j, typeDesc<bool>(), &a.b, scope, where); break;
+      case CallArg::Kind::Int: readValue(j, typeDesc<int>(), &a.i, scope, where); break;
+      case CallArg::Kind::Float: a.f = number(j, where); break;
+      case CallArg::Kind::String: readValue(j, typeDesc<std::string>(), &a.s, scope, where); break;
+      case CallArg::Kind::Object:
+        if (!j.is_null()) {
+          if (!j.is_string()) fail(where, "expected an object id or path");
+          GameObject* go = lookup(j.get<std::string>(), scope);
+          if (!go) fail(where, "no object with id or path '" + j.get<std::string>() + "'");
+          a.object = go->id();
+        }
+        break;
+    }
+    return a;
+  }
+
+  void validateAll() {
+    for (auto& [c, where] : components) {
+      std::string problem = c->validate();
+      if (!problem.empty()) fail(where, problem);
+    }
+    components.clear();
+  }
+
+  GameObject* buildDetached(const json& node, Transform* parent, const std::string& label);
+
+  void discard() {
+    if (!scene) return;
+    for (GameObject* root : std::vector<GameObject*>(scene->roots())) engine->requestDestroy(root);
+    engine->flush();
+    scene.reset();
+  }
+};
+
+namespace {
+struct BuildGuard {
+  Engine& e;
+  explicit BuildGuard(Engine& engine) : e(engine) { e.beginSceneBuild(); }
+  ~BuildGuard() { e.endSceneBuild(); }
+};
+}  // namespace
+
+SceneBuild::SceneBuild(Engine& engine, std::string sceneName, std::string path)
+    : state_(std::make_unique<State>()), engine_(engine), sceneName_(std::move(sceneName)), path_(std::move(path)) {
+  state_->engine = &engine_;
+  state_->file = path_;
+}
+
+SceneBuild::~SceneBuild() {
+  if (state_) state_->discard();
+}
+
+void SceneBuild::read() {
+  std::ifstream in(path_);
+  if (!in) throw SceneError(path_ + ": cannot be read");
+  try {
+    state_->doc = json::parse(in);
+  } catch (const std::exception& e) {
+    throw SceneError(path_ + ": not valid JSON: " + e.what());
+  }
+  const json& doc = state_->doc;
+  if (!doc.is_object()) throw SceneError(path_ + ": a scene file holds one object with \"objects\"");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "name" && it.key() != "objects")
+      throw SceneError(path_ + ": " + it.key() + ": unknown key of a scene");
+  if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(path_ + ": \"objects\" must be an array");
+  state_->scene = std::make_unique<Scene>(sceneName_);
+  Scope* root = state_->newScope(nullptr);
+  const json& objects = doc["objects"];
+  for (size_t i = objects.size(); i-- > 0;) state_->stack.push_back({nullptr, &objects[i], nullptr, root, path_, "", 0});
+  for (auto& o : objects) state_->total += State::countObjects(o);
+  state_->read = true;
+}
+
+bool SceneBuild::createSome(int maxObjects) {
+  BuildGuard guard(engine_);
+  for (int i = 0; i < maxObjects && !state_->stack.empty(); ++i) {
+    WorkItem item = state_->stack.back();
+    state_->stack.pop_back();
+    state_->createObject(item);
+  }
+  return state_->stack.empty();
+}
+
+void SceneBuild::finish() {
+  BuildGuard guard(engine_);
+  state_->resolve();
+  state_->validateAll();
+  state_->finished = true;
+}
+
+float SceneBuild::progress() const {
+  if (!state_->read) return 0.0f;
+  if (state_->finished) return 0.9f;
+  float built = state_->total > 0 ? static_cast<float>(state_->created) / static_cast<float>(state_->total) : 1.0f;
+  return 0.1f + 0.75f * std::min(1.0f, built);
+}
+
+std::unique_ptr<Scene> SceneBuild::takeScene() { return std::move(state_->scene); }
+
+void activateBuiltObject(GameObject* root) {
+  std::vector<GameObject*> objects;
+  root->collectSubtree(objects, false);
+  for (GameObject* o : objects) {
+    if (o->isDestroying() || !o->activeInHierarchy()) continue;
+    // Index loop: Awake may add components.
+    for (size_t i = 0; i < o->components().size(); ++i) Component::activate(o->components()[i].get());
+  }
+}
+
+
+GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent, const std::string& label) {
+  Engine& engine = *this->engine;
+  State& state = *this;
+  {
+    BuildGuard guard(engine);
+    Scope* root = state.newScope(nullptr);
+    state.scene = std::make_unique<Scene>("(instantiate)");
+    state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0});
+    state.total = SceneBuild::State::countObjects(node);
+    while (!state.stack.empty()) {
+      WorkItem item = state.stack.back();
+      state.stack.pop_back();
+      state.createObject(item);
+    }
+    state.resolve();
+    state.validateAll();
+  }
+  GameObject* go = state.scene->roots().front();
+  // Move into the live scene, then wake it up.
+  state.scene->removeRoot(go);
+  std::vector<GameObject*> subtree;
+  go->collectSubtree(subtree, true);
+  for (GameObject* o : subtree) o->scene_ = engine.activeScene();
+  engine.activeScene()->addRoot(go);
+  state.scene.reset();
+  if (parent) go->transform()->SetParent(parent, false);
+  if (go->activeInHierarchy()) activateBuiltObject(go);
+  return go;
+}
+
+GameObject* SceneBuild::instantiatePrefab(Engine& engine, const std::string& name, Transform* parent) {
+  State state;
+  state.engine = &engine;
+  json node = {{"prefab", name}};
+  try {
+    return state.buildDetached(node, parent, "prefab '" + name + "'");
+  } catch (...) {
+    state.discard();
+    throw;
+  }
+}
+
+GameObject* SceneBuild::instantiateJson(Engine& engine, const std::string& jsonText, const std::string& label) {
+  State state;
+  state.engine = &engine;
+  json node;
+  try {
+    node = json::parse(jsonText);
+  } catch (const std::exception& e) {
+    throw SceneError(label + ": not valid JSON: " + e.what());
+  }
+  try {
+    return state.buildDetached(node, nullptr, label);
+  } catch (...) {
+    state.discard();
+    throw;
+  }
+}
+
+}  // namespace engine
