@@ -1,0 +1,148 @@
+#include "platform/io/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/io/DataFolder.h"
+#include "platform/io/Files.h"
+#include "platform/io/Log.h"
+#include "platform/io/TempFolder.h"
+
+using engine::DataFolder;
+using engine::Files;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Preferences;
+using testing_support::TempFolder;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataFolder::configure({dir / "data", dir / "config"});
+    Preferences::Unload();
+  }
+  void TearDown() override {
+    Preferences::Unload();
+    DataFolder::configure({});
+  }
+  std::string prefsFile() const { return dir / "config/prefs.json"; }
+  void writePrefs(const std::string& text) {
+    Files::CreateDirectories(dir / "config");
+    std::ofstream(prefsFile()) << text;
+  }
+
+  TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndReload) {
+  EXPECT_EQ(Preferences::filePath(), prefsFile());
+  EXPECT_FALSE(Preferences::HasKey("IsFirsttime"));
+  EXPECT_EQ(Preferences::GetInt("IsFirsttime", 0), 0);
+
+  Preferences::SetInt("IsFirsttime", 1);
+  Preferences::SetInt("negative", -42);
+  Preferences::SetFloat("Music", 0.1f);
+  Preferences::SetFloat("whole", 1.0f);
+  Preferences::SetString("name", "Zo\xc3\xab \"quoted\"");
+  ASSERT_TRUE(Preferences::Save());
+
+  Preferences::Unload();
+  EXPECT_TRUE(Preferences::HasKey("IsFirsttime"));
+  EXPECT_EQ(Preferences::GetInt("IsFirsttime", 0), 1);
+  EXPECT_EQ(Preferences::GetInt("negative"), -42);
+  EXPECT_EQ(Preferences::GetFloat("Music"), 0.1f) << "a float reads back bit for bit";
+  EXPECT_EQ(Preferences::GetFloat("whole"), 1.0f) << "a whole-valued float stays a float";
+  EXPECT_EQ(Preferences::GetString("name"), "Zo\xc3\xab \"quoted\"");
+}
+
+TEST_F(PreferencesTest, ATypeOtherThanTheStoredOneGivesTheDefault) {
+  Preferences::SetInt("selectmode", 2);
+  Preferences::SetFloat("Music", 0.5f);
+  EXPECT_EQ(Preferences::GetFloat("selectmode", -1.0f), -1.0f);
+  EXPECT_EQ(Preferences::GetString("selectmode", "none"), "none");
+  EXPECT_EQ(Preferences::GetInt("Music", 7), 7);
+  Preferences::SetString("selectmode", "x");  // a new type replaces the old
+  EXPECT_EQ(Preferences::GetInt("selectmode", 9), 9);
+  EXPECT_EQ(Preferences::GetString("selectmode"), "x");
+}
+
+TEST_F(PreferencesTest, DeletedKeysStayDeletedAfterSave) {
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("b", 2);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::DeleteKey("a");
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Unload();
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_EQ(Preferences::GetInt("b"), 2);
+  Preferences::DeleteAll();
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Unload();
+  EXPECT_FALSE(Preferences::HasKey("b"));
+}
+
+TEST_F(PreferencesTest, UnsavedChangesAreNotWritten) {
+  Preferences::SetInt("a", 1);
+  Preferences::Unload();
+  EXPECT_FALSE(Files::Exists(prefsFile()));
+  EXPECT_FALSE(Preferences::HasKey("a"));
+}
+
+TEST_F(PreferencesTest, CorruptFileIsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
+  writePrefs("{\"IsFirsttime\": 1,");
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("IsFirsttime", 0), 0);
+  ASSERT_EQ(log.count(LogLevel::Warning, prefsFile()), 1);
+  EXPECT_TRUE(log.contains("parse error")) << log.lines().front().text;
+  EXPECT_TRUE(log.contains("prefs.json.bad"));
+  EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad").text, "{\"IsFirsttime\": 1,");
+
+  // The next save writes a good file and leaves the kept copy alone.
+  Preferences::SetInt("IsFirsttime", 1);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Unload();
+  EXPECT_EQ(Preferences::GetInt("IsFirsttime"), 1);
+  EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad").text, "{\"IsFirsttime\": 1,");
+}
+
+TEST_F(PreferencesTest, FileThatIsNotAnObjectIsMovedAside) {
+  writePrefs("[1, 2]");
+  LogCapture log;
+  EXPECT_FALSE(Preferences::HasKey("0"));
+  EXPECT_EQ(log.count(LogLevel::Warning, "expected a JSON object"), 1);
+  EXPECT_TRUE(Files::Exists(prefsFile() + ".bad"));
+  EXPECT_FALSE(Files::Exists(prefsFile()));
+}
+
+TEST_F(PreferencesTest, UnsupportedValuesAreSkippedKeepingTheRest) {
+  const std::string text = R"({"ok": 3, "flag": true, "big": 9999999999, "name": "n", "list": []})";
+  writePrefs(text);
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("ok"), 3);
+  EXPECT_EQ(Preferences::GetString("name"), "n");
+  EXPECT_FALSE(Preferences::HasKey("flag"));
+  EXPECT_FALSE(Preferences::HasKey("big"));
+  EXPECT_EQ(log.count(LogLevel::Warning, "\"flag\""), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning, "\"big\""), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning, "\"list\""), 1);
+  EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad").text, text) << "the original is kept whole";
+}
+
+TEST_F(PreferencesTest, FailedSaveKeepsValuesAndSaysWhy) {
+  Preferences::SetInt("a", 1);
+  // Put a file where the preferences file's folder should be.
+  DataFolder::configure({dir / "data", dir / "blocked/config"});
+  std::ofstream(dir / "blocked") << "in the way";
+  Preferences::Unload();
+  Preferences::SetInt("a", 5);
+  LogCapture log;
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(log.count(LogLevel::Warning, "Preferences could not be saved: " + (dir / "blocked/config/prefs.json")), 1);
+  EXPECT_EQ(Preferences::GetInt("a"), 5);
+}
