@@ -1,0 +1,34 @@
+#pragma once
+// The executable's options. Parsing never exits: it returns the options or an error line, so
+// main decides the exit code (2 for a bad command line).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool verbose = false;
+  std::string dataDir;    // empty: the default persistent data folder
+  std::string configDir;  // empty: the default preferences folder
+  std::string scene = "Consent";
+  std::optional<double> quitAfter;  // seconds of real time
+  std::optional<int64_t> frames;
+  std::optional<uint32_t> seed;
+  std::string logFile;
+  std::string screenshot;
+  std::string ads = "fill";
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+std::string usage();
+
+}  // namespace app
