@@ -1,0 +1,29 @@
+#include "CoreProbes.h"
+
+namespace coretest {
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+}  // namespace coretest
+
+namespace coretest {
+ENGINE_REGISTER_COMPONENT(Probe)
+
+void Probe::reflect(engine::TypeBuilder<Probe>& t) {
+  t.field("label", &Probe::label)
+      .field("value", &Probe::value)
+      .field("speed", &Probe::speed)
+      .field("flag", &Probe::flag)
+      .field("other", &Probe::other)
+      .field("peer", &Probe::peer)
+      .field("numbers", &Probe::numbers)
+      .field("onPoke", &Probe::onPoke)
+      .method("Tick", &Probe::Tick)
+      .method("Add", &Probe::Add)
+      .method("Say", &Probe::Say)
+      .method("Fail", &Probe::Fail);
+}
+}  // namespace coretest
