@@ -152,7 +152,10 @@ void RoutineScheduler::resume(size_t index) {
   Routine::Handle h = e.handle;
   h.resume();
   resuming_ = previous;
-  Entry* self = find(id);  // the deque may have grown while the routine ran
+  // The deque may have grown while the routine ran; growing at the back keeps references, and
+  // nothing is erased during a resume.
+  Entry* self = &entries_[index];
+  (void)id;
   self->running = false;
   if (h.promise().error) {
     try {
