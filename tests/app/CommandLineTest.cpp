@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::ParseResult parse(std::vector<std::string> args) {
+  std::vector<const char*> argv{"stuntcar"};
+  for (auto& a : args) argv.push_back(a.c_str());
+  return app::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, AcceptsEveryOptionWithItsValue) {
+  auto r = parse({"--headless", "--data-dir", "/tmp/d", "--config-dir=/tmp/c", "--scene", "CarMenu", "--quit-after",
+                  "1.5", "--frames", "10", "--seed", "42", "--log-file", "/tmp/l.log", "--ads", "slow", "--verbose"});
+  ASSERT_EQ(r.error, "");
+  const app::Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.configDir, "/tmp/c");
+  EXPECT_EQ(o.scene, "CarMenu");
+  EXPECT_DOUBLE_EQ(*o.quitAfter, 1.5);
+  EXPECT_EQ(*o.frames, 10);
+  EXPECT_EQ(*o.seed, 42u);
+  EXPECT_EQ(o.logFile, "/tmp/l.log");
+  EXPECT_EQ(o.ads, "slow");
+}
+
+TEST(CommandLine, RejectsUnknownOptionsAndBadValuesWithOneLine) {
+  std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},        {"--frames"},          {"--frames", "0"},       {"--frames", "ten"},
+      {"--seed", "-1"},   {"--seed", "99999999999"}, {"--quit-after", "-2"}, {"--quit-after", "nan"},
+      {"--ads", "maybe"}, {"--scene", ""},       {"--headless=yes"},      {"--screenshot", "a.png"},
+  };
+  for (auto& args : bad) {
+    auto r = parse(args);
+    EXPECT_FALSE(r.error.empty()) << args[0];
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+int runExe(const std::string& args) {
+  std::string cmd = std::string(STUNTCAR_EXE) + " " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Executable, HeadlessRunLoadsTheFirstSceneAndExitsCleanly) {
+  EXPECT_EQ(runExe("--headless --quit-after 1"), 0);
+  EXPECT_EQ(runExe("--headless --frames 3 --data-dir /tmp/stuntcar-test-data --config-dir /tmp/stuntcar-test-config"), 0);
+  EXPECT_EQ(runExe("--bogus"), 2);
+  EXPECT_EQ(runExe("--headless --frames 3 --scene NoSuchScene"), 1);
+  EXPECT_EQ(runExe("--help"), 0);
+}
+
+}  // namespace
