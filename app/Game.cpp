@@ -5,13 +5,20 @@
 #include "app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdsSettings.h"
+#include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
+#include "platform/io/Random.h"
 
 namespace app {
 
 std::string versionString() { return STUNTCAR_VERSION; }
 
-void installSystems(engine::Engine& /*engine*/, const Options& /*options*/) {}
+void installSystems(engine::Engine& engine, const Options& options) {
+  engine.addSystem(std::make_unique<engine::AdNetwork>(
+      engine::AdsSettings::forBehaviour(engine::parseAdsBehaviour(options.ads))));
+}
 
 int runGame(const Options& options) {
   engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
@@ -22,6 +29,8 @@ int runGame(const Options& options) {
       return 1;
     }
   }
+  engine::DataFolder::configure({options.dataDir, options.configDir});
+  if (options.seed) engine::Random::InitState(*options.seed);
   engine::Engine engine;
   installSystems(engine, options);
   if (!engine.scenes().hasScene(options.scene)) {
