@@ -1,6 +1,7 @@
 #include "platform/ads/AdNetwork.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/ads/AdNetworkState.h"
 #include "platform/ads/BannerView.h"
@@ -102,7 +103,14 @@ void AdNetwork::update(double realDeltaSeconds) {
     }
   }
 
-  for (auto& call : s.takeQueue()) call();
+  // A failing call-back must not take the others, or the frame, with it.
+  for (auto& call : s.takeQueue()) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      Log::error(std::string("Ads: a call-back failed: ") + e.what());
+    }
+  }
 }
 
 void AdNetwork::endShowing() {

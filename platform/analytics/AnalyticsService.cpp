@@ -100,7 +100,12 @@ void AnalyticsService::update(double realDeltaSeconds) {
   for (auto& check : done) {
     DependencyStatus status = check->result.get();
     check->thread.join();
-    if (check->continuation) check->continuation(status);
+    if (!check->continuation) continue;
+    try {
+      check->continuation(status);
+    } catch (const std::exception& e) {
+      Log::error(std::string("Analytics: the dependency check's continuation failed: ") + e.what());
+    }
   }
 }
 
@@ -152,7 +157,10 @@ std::string AnalyticsService::eventsFilePath() const {
 void AnalyticsService::writeFile(const std::string& text, bool append) {
   const std::string path = eventsFilePath();
   std::string failure;
-  if (std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w")) {
+  std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
+  if (!f && errno == ENOENT && Files::CreateDirectories(Files::Parent(path)).ok())
+    f = std::fopen(path.c_str(), append ? "a" : "w");  // the folder was missing
+  if (f) {
     bool wrote = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
     int writeErrno = errno;
     bool closed = std::fclose(f) == 0;  // closed on every path
