@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/io/Log.h"
 
 extern char** environ;
@@ -83,7 +84,10 @@ void Application::setPlatform(const std::string& name) { state().platform = name
 bool Application::isEditor() { return state().editor; }
 void Application::setEditor(bool editor) { state().editor = editor; }
 
-void Application::Quit() { state().quit = true; }
+void Application::Quit() {
+  state().quit = true;
+  if (Engine::exists()) Engine::current().requestQuit();
+}
 bool Application::quitRequested() { return state().quit; }
 void Application::resetQuit() { state().quit = false; }
 

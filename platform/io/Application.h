@@ -20,7 +20,7 @@ class Application {
   static bool isEditor();
   static void setEditor(bool editor);
 
-  /// Asks the main loop to end after the current frame.
+  /// Asks the main loop to end after the current frame (tells the running engine too).
   static void Quit();
   static bool quitRequested();
   /// Clears the quit request (a new run in the same process, as tests do).

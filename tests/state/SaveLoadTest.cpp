@@ -1,0 +1,260 @@
+#include "state/SaveLoad.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <regex>
+
+#include "SaveFixture.h"
+#include "platform/io/JsonRecord.h"
+#include "platform/io/Log.h"
+#include "platform/io/Sha256.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+namespace {
+
+// Replaces the first match of `pattern` in `text`.
+std::string edit(const std::string& text, const std::string& pattern, const std::string& replacement) {
+  return std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+}
+
+// The digest text of the default record, written out by hand: the layout every build must
+// produce, or saved files stop loading.
+const char* kDefaultDigestText =
+    "{\n"
+    "    \"RemoveAds\": false,\n"
+    "    \"Level\": 1,\n"
+    "    \"CareerLevel\": 1,\n"
+    "    \"FreeLevel\": 1,\n"
+    "    \"CarStuntLevel\": 1,\n"
+    "    \"GTStuntLevel\": 1,\n"
+    "    \"Coins\": 0,\n"
+    "    \"Players\": [],\n"
+    "    \"hashOfSaveData\": \"\"\n"
+    "}";
+
+}  // namespace
+
+using SaveLoadTest = SaveFixture;
+
+TEST(SaveLoadHash, MatchesPublishedSha256Vectors) {
+  EXPECT_EQ(SaveLoad::HashGenerator(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(SaveLoad::HashGenerator("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(SaveLoad::HashGenerator("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST(SaveDataRecord, ConstructorsGiveTheDefaultsAndTheDigestRecord) {
+  SaveData d;
+  EXPECT_FALSE(d.RemoveAds);
+  EXPECT_EQ(d.Level, 1);
+  EXPECT_EQ(d.CareerLevel, 1);
+  EXPECT_EQ(d.FreeLevel, 1);
+  EXPECT_EQ(d.CarStuntLevel, 1);
+  EXPECT_EQ(d.GTStuntLevel, 1);
+  EXPECT_EQ(d.Coins, 0);
+  EXPECT_TRUE(d.Players.empty());
+  EXPECT_TRUE(d.hashOfSaveData.empty());
+  EXPECT_TRUE(PlayerStats{}.Lock);
+
+  SaveData four(true, 9, 1234, {{"A", false}});
+  EXPECT_TRUE(four.RemoveAds);
+  EXPECT_EQ(four.Level, 9);
+  EXPECT_EQ(four.Coins, 1234);
+  EXPECT_EQ(four.Players, (std::vector<PlayerStats>{{"A", false}}));
+  EXPECT_EQ(four.CareerLevel, 1);
+  EXPECT_EQ(four.GTStuntLevel, 1);
+  EXPECT_TRUE(four.hashOfSaveData.empty());
+}
+
+TEST_F(SaveLoadTest, FirstRunWritesTheDefaultsWithTheirDigest) {
+  EXPECT_EQ(SaveLoad::GetSavePath(), savePath());
+  LogCapture log;
+  SaveLoad::LoadProgress();
+  EXPECT_EQ(log.countExact("New Game Creation Successful --> " + savePath()), 1);
+  EXPECT_FALSE(log.contains("Game Load Successful")) << "a new game ends the load there";
+
+  const std::string digest = engine::Sha256::hex(kDefaultDigestText);
+  EXPECT_EQ(fileText(), edit(kDefaultDigestText, "\"hashOfSaveData\": \"\"", "\"hashOfSaveData\": \"" + digest + "\""));
+  EXPECT_EQ(SaveData::Instance->hashOfSaveData, digest);
+  EXPECT_TRUE(std::regex_match(digest, std::regex("[0-9a-f]{64}")));
+  EXPECT_EQ(fileText().substr(0, 1), "{") << "no byte-order mark";
+}
+
+TEST_F(SaveLoadTest, DigestCoversCoinsCarsLevelAndRemoveAdsButNotTheModeCounters) {
+  SaveData& d = *SaveData::Instance;
+  d.RemoveAds = true;
+  d.Level = 4;
+  d.Coins = 2500;
+  d.Players = {{"Jeep", false}, {"Buggy", true}};
+  d.CareerLevel = 7;
+  d.FreeLevel = 3;
+  d.CarStuntLevel = 5;
+  d.GTStuntLevel = 2;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  const SaveData saved = d;  // loadFresh below replaces the record `d` refers to
+
+  const std::string digestText = engine::JsonRecord::toJson(SaveData(true, 4, 2500, saved.Players));
+  EXPECT_EQ(saved.hashOfSaveData, SaveLoad::HashGenerator(digestText));
+  EXPECT_NE(digestText.find("\"CareerLevel\": 1,"), std::string::npos);
+
+  // Raising a mode counter by hand is not caught; it loads as edited.
+  writeFile(edit(fileText(), "\"CareerLevel\": 7", "\"CareerLevel\": 30"));
+  LogCapture log;
+  SaveData& loaded = loadFresh();
+  EXPECT_EQ(log.count(LogLevel::Warning, ""), 0);
+  EXPECT_EQ(loaded.CareerLevel, 30);
+  EXPECT_EQ(loaded.Coins, 2500);
+  EXPECT_EQ(loaded.Players, saved.Players);
+  EXPECT_EQ(log.countExact("Game Load Successful --> " + savePath()), 1);
+}
+
+TEST_F(SaveLoadTest, ProgressSurvivesSaveAndLoad) {
+  SaveData& d = *SaveData::Instance;
+  d.Coins = 999;
+  d.FreeLevel = 4;
+  d.Players = {{"Zo\xc3\xab's car", false}, {"B", true}};
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  SaveData saved = d;
+  EXPECT_EQ(loadFresh(), saved);
+}
+
+TEST_F(SaveLoadTest, EditedFileResetsAllProgressWithTheWarning) {
+  struct Case {
+    const char* what;
+    const char* pattern;
+    const char* replacement;
+  };
+  const Case cases[] = {
+      {"coins edited by hand", "\"Coins\": 2500", "\"Coins\": 99999"},
+      {"a car unlocked by hand", "\"Lock\": true", "\"Lock\": false"},
+      {"digest removed", ",\\s*\"hashOfSaveData\": \"[0-9a-f]+\"", ""},
+      {"digest in capitals", "\"hashOfSaveData\": \"[0-9a-f]+\"", "\"hashOfSaveData\": \"ABC\""},
+      {"digest of other text", "\"hashOfSaveData\": \"[0-9a-f]+\"",
+       "\"hashOfSaveData\": \"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\""},
+  };
+  for (const Case& c : cases) {
+    SaveData::Instance = std::make_shared<SaveData>();
+    SaveData::Instance->Coins = 2500;
+    SaveData::Instance->CareerLevel = 6;
+    SaveData::Instance->Players = {{"A", true}};
+    ASSERT_TRUE(SaveLoad::SaveProgress());
+    std::string edited = edit(fileText(), c.pattern, c.replacement);
+    ASSERT_NE(edited, fileText()) << c.what;
+    writeFile(edited);
+
+    LogCapture log;
+    SaveData& loaded = loadFresh();
+    SaveData defaults;
+    defaults.hashOfSaveData = engine::Sha256::hex(kDefaultDigestText);
+    EXPECT_EQ(loaded, defaults) << c.what;
+    ASSERT_EQ(log.lines().size(), 2u) << c.what;
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.lines()[0].text, "Save file modification detected, Resetting your progress !");
+    EXPECT_EQ(log.lines()[1].text, "Game Load Successful --> " + savePath());
+    EXPECT_EQ(fileText(), edit(kDefaultDigestText, "\"hashOfSaveData\": \"\"",
+                               "\"hashOfSaveData\": \"" + engine::Sha256::hex(kDefaultDigestText) + "\""))
+        << "the defaults are written back: " << c.what;
+  }
+}
+
+TEST_F(SaveLoadTest, UnknownMembersAreIgnoredAndMissingOnesKeepTheirDefaults) {
+  SaveData::Instance->Coins = 40;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  std::string text = edit(fileText(), "\"FreeLevel\": 1,\n", "\"SomethingNew\": [1, {\"x\": 2}],\n");
+  text = edit(text, "\"GTStuntLevel\": 1,\n", "");
+  writeFile(text);
+  LogCapture log;
+  SaveData& loaded = loadFresh();
+  EXPECT_EQ(log.count(LogLevel::Warning, ""), 0);
+  EXPECT_EQ(loaded.Coins, 40);
+  EXPECT_EQ(loaded.FreeLevel, 1);
+  EXPECT_EQ(loaded.GTStuntLevel, 1);
+}
+
+TEST_F(SaveLoadTest, UnreadableFileKeepsTheDefaultsWarnsAndIsRewritten) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", "{\n    \"RemoveAds\": false,\n    \"Lev", "parse error"},
+      {"empty", "", "parse error"},
+      {"not an object", "[1, 2, 3]", "expected a JSON object"},
+      {"wrong type", "{\"Coins\": \"many\"}", "field \"Coins\": expected integer, got string"},
+      {"wrong type in a car", "{\"Coins\": 5, \"Players\": [{\"Name\": 3}]}", "field \"Players[0].Name\""},
+  };
+  for (const Case& c : cases) {
+    writeFile(c.text);
+    LogCapture log;
+    SaveData& loaded = loadFresh();
+    EXPECT_EQ(loaded.Coins, 0) << c.what;
+    EXPECT_TRUE(loaded.Players.empty()) << c.what;
+    ASSERT_EQ(log.count(LogLevel::Warning, "Save file " + savePath() + " could not be loaded ("), 1) << c.what;
+    EXPECT_TRUE(log.contains(c.reason)) << c.what << ": " << log.lines()[0].text;
+    EXPECT_EQ(log.countExact("Game Load Successful --> " + savePath()), 1);
+
+    LogCapture again;
+    loadFresh();
+    EXPECT_EQ(again.count(LogLevel::Warning, ""), 0) << "the file was rewritten with the defaults: " << c.what;
+  }
+}
+
+TEST_F(SaveLoadTest, TwoSavesOfAnUnchangedRecordGiveIdenticalBytes) {
+  SaveData::Instance->Coins = 120;
+  SaveData::Instance->Players = {{"A", false}, {"B", true}};
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  std::string first = fileText();
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  EXPECT_EQ(fileText(), first);
+  loadFresh();
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  EXPECT_EQ(fileText(), first) << "a load and a save change nothing either";
+}
+
+TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFileAndTheRecordInMemory) {
+  SaveData::Instance->Coins = 100;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  const std::string before = fileText();
+
+  SaveData::Instance->Coins = 5000;
+  bool saved;
+  {
+    // Allow only a few bytes per file, as a disk that fills up during the write would.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old;
+    low.rlim_cur = 32;
+    ::setrlimit(RLIMIT_FSIZE, &low);
+    LogCapture log;
+    saved = SaveLoad::SaveProgress();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(log.count(LogLevel::Warning, "Saving progress failed, the progress stays in memory: " + savePath()), 1);
+    EXPECT_TRUE(log.contains("File too large"));
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(SaveData::Instance->Coins, 5000);
+  EXPECT_EQ(fileText(), before);
+  EXPECT_EQ(loadFresh().Coins, 100) << "the old progress still loads";
+}
+
+TEST_F(SaveLoadTest, DeleteProgressRemovesTheFileAndMainMenuResetStartsANewGame) {
+  SaveLoad::DeleteProgress();  // nothing there: nothing happens
+  SaveData::Instance->Coins = 70;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  // The main menu's reset: drop the record, delete the file, load into a new record.
+  SaveData::Instance.reset();
+  SaveLoad::DeleteProgress();
+  EXPECT_FALSE(engine::Files::Exists(savePath()));
+  LogCapture log;
+  SaveData& fresh = loadFresh();
+  EXPECT_EQ(fresh.Coins, 0);
+  EXPECT_EQ(log.countExact("New Game Creation Successful --> " + savePath()), 1);
+  EXPECT_TRUE(engine::Files::Exists(savePath()));
+}
