@@ -1,0 +1,47 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
+  t.field("mesh", &MeshRenderer::mesh)
+      .field("materials", &MeshRenderer::materials)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+void MeshRenderer::Awake() {
+  if (!PrimitiveMesh::exists(mesh))
+    Log::warning(gameObject()->name() + " (MeshRenderer): unknown mesh \"" + mesh + "\"; it draws as a box");
+}
+
+void MeshRenderer::OnEnable() { RenderSystem::get().renderers().add(this); }
+void MeshRenderer::OnDisable() {
+  if (RenderSystem* r = RenderSystem::find()) r->renderers().remove(this);
+}
+
+std::shared_ptr<Material> MeshRenderer::sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+
+std::shared_ptr<Material> MeshRenderer::material() {
+  if (materials.empty() || !materials[0]) return nullptr;
+  if (materials[0] != instanced_) {
+    instanced_ = materials[0]->instance();
+    materials[0] = instanced_;
+  }
+  return instanced_;
+}
+
+void MeshRenderer::setMaterial(std::shared_ptr<Material> m) {
+  if (materials.empty()) materials.push_back(std::move(m));
+  else materials[0] = std::move(m);
+}
+
+}  // namespace engine

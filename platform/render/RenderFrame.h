@@ -1,0 +1,75 @@
+#pragma once
+// One frame's picture as plain data: what the render back end draws. Built from the scene's
+// cameras, renderers, light, particles and settings by RenderSystem, so that the GL code never
+// walks scene objects and headless tests can check what would be drawn.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+
+namespace engine {
+
+class Material;
+
+struct RenderView {
+  Matrix4 worldToCamera{1};
+  Vector3 position{0, 0, 0};
+  float fieldOfView = 60;
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  float depth = 0;
+  Camera::ClearFlags clearFlags = Camera::ClearFlags::Skybox;
+  Color background;
+  int cullingMask = -1;
+};
+
+struct RenderItem {
+  std::string mesh;
+  Matrix4 localToWorld{1};
+  std::shared_ptr<const Material> material;  // null: plain white
+  bool castShadows = true;
+  bool receiveShadows = true;
+  int layer = 0;
+};
+
+struct RenderLight {
+  bool present = false;
+  Vector3 direction{0.3f, -1, 0.4f};  // where the light travels (world)
+  Color color = Color::white();
+  float intensity = 1;
+  bool shadows = false;
+  float shadowStrength = 0.75f;
+};
+
+struct RenderParticle {
+  Vector3 position;
+  float size = 1;
+  Color color;
+};
+
+struct RenderParticleBatch {
+  std::vector<RenderParticle> particles;
+  bool additive = false;
+  int layer = 0;
+};
+
+struct RenderFrame {
+  std::vector<RenderView> views;  // lowest depth first
+  std::vector<RenderItem> items;
+  RenderLight light;
+  RenderSettingsValues settings;
+  std::vector<RenderParticleBatch> particles;
+  int quality = 2;
+};
+
+/// Draws frames; the windowed GL renderer is one. Headless runs have none.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void draw(const RenderFrame& frame) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/io/QualitySettings.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::find() {
+  if (!Engine::exists()) return nullptr;
+  return Engine::current().system<RenderSystem>();
+}
+
+RenderSystem& RenderSystem::get() {
+  Engine& engine = Engine::current();
+  if (auto* sys = engine.system<RenderSystem>()) return *sys;
+  return *engine.addSystem(std::make_unique<RenderSystem>());
+}
+
+RenderFrame RenderSystem::buildFrame() {
+  RenderFrame frame;
+  frame.quality = QualitySettings::GetQualityLevel();
+  frame.settings = settings_;
+
+  for (Camera* c : Camera::allCameras()) {
+    RenderView v;
+    v.worldToCamera = c->worldToCameraMatrix();
+    v.position = c->transform()->position();
+    v.fieldOfView = c->fieldOfView;
+    v.nearClip = c->nearClipPlane;
+    v.farClip = c->farClipPlane;
+    v.depth = c->depth;
+    v.clearFlags = c->clearFlags;
+    v.background = c->backgroundColor;
+    v.cullingMask = c->cullingMask;
+    frame.views.push_back(v);
+  }
+
+  for (MeshRenderer* r : renderers_.live()) {
+    if (!r->isActiveAndEnabled() || r->isDestroying()) continue;
+    RenderItem item;
+    item.mesh = r->mesh;
+    item.localToWorld = r->transform()->localToWorldMatrix();
+    item.material = r->sharedMaterial();
+    item.castShadows = r->castShadows;
+    item.receiveShadows = r->receiveShadows;
+    item.layer = r->gameObject()->layer();
+    frame.items.push_back(std::move(item));
+  }
+
+  // The sun: the brightest enabled light.
+  for (Light* l : lights_.live()) {
+    if (!l->isActiveAndEnabled() || l->isDestroying()) continue;
+    if (frame.light.present && l->intensity <= frame.light.intensity) continue;
+    frame.light.present = true;
+    frame.light.direction = l->transform()->forward();
+    frame.light.color = l->color;
+    frame.light.intensity = l->intensity;
+    frame.light.shadows = l->shadows != Light::Shadows::None;
+    frame.light.shadowStrength = l->shadowStrength;
+  }
+
+  for (ParticleSystem* p : particles_.live()) {
+    if (!p->isActiveAndEnabled() || p->particleCount() == 0) continue;
+    RenderParticleBatch batch;
+    batch.additive = p->additive;
+    batch.layer = p->gameObject()->layer();
+    batch.particles.reserve(p->particles().size());
+    for (const auto& q : p->particles()) batch.particles.push_back({q.position, p->sizeOf(q), p->colorOf(q)});
+    frame.particles.push_back(std::move(batch));
+  }
+  return frame;
+}
+
+void RenderSystem::render() {
+  if (!backend_) return;
+  backend_->draw(buildFrame());
+  ++framesDrawn_;
+}
+
+void RenderSystem::sceneUnloading() { settings_ = RenderSettingsValues{}; }
+
+}  // namespace engine

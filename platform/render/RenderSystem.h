@@ -1,0 +1,55 @@
+#pragma once
+// The renderer's share of the engine: the registries of enabled cameras, renderers, lights and
+// particle systems, the render settings of the active scene, and the render phase, which
+// gathers a RenderFrame and hands it to the back end (none when headless).
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/ComponentRegistry.h"
+#include "platform/render/RenderFrame.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class Light;
+class ParticleSystem;
+
+class RenderSystem final : public EngineSystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  /// The render system of the running engine; added (without a back end) on first use.
+  static RenderSystem& get();
+  /// The render system of the running engine, or null.
+  static RenderSystem* find();
+
+  void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+  RenderBackend* backend() const { return backend_.get(); }
+
+  ComponentRegistry<Camera>& cameras() { return cameras_; }
+  ComponentRegistry<MeshRenderer>& renderers() { return renderers_; }
+  ComponentRegistry<Light>& lights() { return lights_; }
+  ComponentRegistry<ParticleSystem>& particles() { return particles_; }
+  RenderSettingsValues& settings() { return settings_; }
+
+  /// What would be drawn now.
+  RenderFrame buildFrame();
+  /// Frames handed to the back end so far.
+  uint64_t framesDrawn() const { return framesDrawn_; }
+
+  void render() override;
+  void sceneUnloading() override;
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+  ComponentRegistry<Camera> cameras_;
+  ComponentRegistry<MeshRenderer> renderers_;
+  ComponentRegistry<Light> lights_;
+  ComponentRegistry<ParticleSystem> particles_;
+  RenderSettingsValues settings_;
+  uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine

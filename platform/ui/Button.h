@@ -1,0 +1,46 @@
+#pragma once
+// A pressable UI element. A press that is released over the same button clicks it: onClick runs
+// its scene-wired calls, then its run-time listeners. The button tints the graphic on its object
+// by state (normal, hovered, pressed, not interactable). A button inside a canvas group that is
+// not interactable does not click.
+#include "platform/core/CallList.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+template <class T> class TypeBuilder;
+
+class Button : public Component {
+  ENGINE_COMPONENT(Button, Component)
+ public:
+  CallList onClick;
+  bool interactable = true;
+  Color normalColor = Color::white();
+  Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
+  Color pressedColor{0.72f, 0.72f, 0.72f, 1};
+  Color disabledColor{0.7f, 0.7f, 0.7f, 0.5f};
+
+  /// Clicks the button as a tap would: runs onClick when the button is active, enabled and
+  /// interactable (its canvas groups included). Returns whether it ran.
+  bool Click();
+  /// Interactable here and in every enclosing canvas group.
+  bool IsInteractable() const;
+
+  bool hovered() const { return hovered_; }
+  bool pressed() const { return pressed_; }
+  /// The tint for the current state.
+  Color stateColor() const;
+
+  static void reflect(TypeBuilder<Button>& t);
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  friend class UISystem;
+  bool hovered_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A UI picture: a sprite (or a plain rectangle without one) tinted by the colour. A Filled image
+// shows only the part given by fillAmount (0..1, clamped), growing horizontally, vertically or
+// round the centre (Radial360) from the side fillOrigin names: for Horizontal 0 left, 1 right;
+// Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left.
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+class Sprite;
+
+class Image : public Graphic {
+  ENGINE_COMPONENT(Image, Graphic)
+ public:
+  enum class Type : int32_t { Simple = 0, Filled = 1 };
+  enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+
+  std::shared_ptr<Sprite> sprite;
+  Type imageType = Type::Simple;  // "type" is taken by the component type
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  float fillAmount() const;
+  /// Clamped to [0, 1].
+  void setFillAmount(float amount);
+
+  static void reflect(TypeBuilder<Image>& t);
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine

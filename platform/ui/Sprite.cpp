@@ -1,0 +1,71 @@
+#include "platform/ui/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Assets.h"
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::builtIn(const std::string& name) {
+  if (name == "white") return std::make_shared<Sprite>(name);
+  if (name == "rounded") return std::make_shared<Sprite>(name, "", Color::white(), 24.0f);
+  if (name == "circle") return std::make_shared<Sprite>(name, "", Color::white(), kEllipse);
+  return nullptr;
+}
+
+namespace {
+
+Color readColor(const nlohmann::json& j) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw std::runtime_error("a colour is [r, g, b] or [r, g, b, a]");
+  Color c;
+  c.r = j[0].get<float>();
+  c.g = j[1].get<float>();
+  c.b = j[2].get<float>();
+  c.a = j.size() == 4 ? j[3].get<float>() : 1.0f;
+  return c;
+}
+
+std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
+  if (auto s = Sprite::builtIn(name)) return s;
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(assets.contentDir()) / "sprites";
+  fs::path json = dir / (name + ".json");
+  if (fs::exists(json)) {
+    std::ifstream in(json);
+    nlohmann::json j;
+    try {
+      in >> j;
+    } catch (const std::exception& e) {
+      throw std::runtime_error(json.string() + ": " + e.what());
+    }
+    if (!j.is_object()) throw std::runtime_error(json.string() + ": a sprite file holds one JSON object");
+    auto sprite = std::make_shared<Sprite>(name);
+    for (auto& [key, value] : j.items()) {
+      try {
+        if (key == "texture") sprite->texture = value.get<std::string>();
+        else if (key == "color") sprite->color = readColor(value);
+        else if (key == "cornerRadius") sprite->cornerRadius = value.get<float>();
+        else throw std::runtime_error("unknown field");
+      } catch (const std::exception& e) {
+        throw std::runtime_error(json.string() + ": field \"" + key + "\": " + e.what());
+      }
+    }
+    if (!sprite->texture.empty() && !fs::exists(fs::path(assets.contentDir()) / sprite->texture))
+      throw std::runtime_error(json.string() + ": texture " + sprite->texture + " does not exist");
+    return sprite;
+  }
+  if (fs::exists(dir / (name + ".png"))) return std::make_shared<Sprite>(name, "sprites/" + name + ".png");
+  throw std::runtime_error("Sprite '" + name + "': no sprites/" + name + ".json or .png in " + assets.contentDir() +
+                           " and not a built-in sprite (white, rounded, circle)");
+}
+
+}  // namespace
+
+ENGINE_REGISTER_ASSET_LOADER(Sprite, loadSprite)
+
+}  // namespace engine
