@@ -1,15 +1,17 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <random>
 
 #include "app/HeadlessLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdsSettings.h"
+#include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Preferences.h"
 #include "platform/io/Log.h"
-#include "platform/io/Random.h"
 
 namespace app {
 
@@ -30,8 +32,13 @@ int runGame(const Options& options) {
     }
   }
   engine::DataFolder::configure({options.dataDir, options.configDir});
-  if (options.seed) engine::Random::InitState(*options.seed);
-  engine::Engine engine;
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Engine engine(engineOptions);
+  if (options.headless) {
+    // No browser without a window: say what would have opened.
+    engine::Application::setUrlSink([](const std::string& url) { engine::Log::info("open URL: " + url); });
+  }
   installSystems(engine, options);
   if (!engine.scenes().hasScene(options.scene)) {
     engine::Log::error("no scene named '" + options.scene + "'");
@@ -48,6 +55,7 @@ int runGame(const Options& options) {
   limits.quitAfterSeconds = options.quitAfter;
   int64_t frames = runHeadless(engine, limits);
   engine::Log::info("quit after " + std::to_string(frames) + " frames");
+  engine::Preferences::Save();
   return 0;
 }
 

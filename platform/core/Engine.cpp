@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Log.h"
+#include "platform/io/Random.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (options_.contentDir.empty()) options_.contentDir = STUNTCAR_CONTENT_DIR;
   time_.fixedDeltaTime = options_.fixedDeltaTime;
+  Random::InitState(options_.seed);
   previous_ = g_current;
   g_current = this;
   routines_ = std::make_unique<RoutineScheduler>(clocks_);

@@ -26,6 +26,8 @@ class SceneManager;
 struct EngineOptions {
   std::string contentDir;  // empty: the build's content folder
   float fixedDeltaTime = 1.0f / 120.0f;
+  /// Seed of the shared random numbers: a run with the same seed and inputs plays the same.
+  uint64_t seed = 1;
 };
 
 class Engine {
