@@ -53,6 +53,7 @@ int runGame(const Options& options) {
   LoopLimits limits;
   limits.frames = options.frames;
   limits.quitAfterSeconds = options.quitAfter;
+  limits.targetFrameRate = engine::Application::targetFrameRate();
   int64_t frames = runHeadless(engine, limits);
   engine::Log::info("quit after " + std::to_string(frames) + " frames");
   engine::Preferences::Save();
