@@ -1,0 +1,878 @@
+#include "platform/physics/BulletPhysics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/PhysicsStepListener.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SetupError.h"
+
+namespace engine {
+
+using bullet::fromBt;
+using bullet::toBt;
+
+bool BodyRecord::dynamic() const { return !kinematic; }
+
+namespace {
+
+constexpr int kAllGroups = BulletPhysics::kStaticGroup | BulletPhysics::kBodyGroup |
+                           BulletPhysics::kStaticTriggerGroup | BulletPhysics::kBodyTriggerGroup;
+constexpr int kStaticMask = BulletPhysics::kBodyGroup | BulletPhysics::kBodyTriggerGroup;
+constexpr int kStaticTriggerMask = BulletPhysics::kBodyGroup | BulletPhysics::kBodyTriggerGroup;
+// Solid contacts closer than this count as touching; a trigger needs real overlap.
+constexpr float kSolidTouch = 0.01f;
+constexpr float kMaxRayLength = 1.0e5f;
+
+struct PairKey {
+  uint64_t a = 0, b = 0;  // collider serials, a < b
+  auto operator<=>(const PairKey&) const = default;
+};
+
+// One side of a pair: enough to deliver a call after the collider may have left the world.
+struct Side {
+  Collider* collider = nullptr;
+  ObjectId colliderId, objectId, bodyObjectId;
+};
+
+struct ActivePair {
+  PairKey key;
+  bool entered = false;  // its enter call has gone out, so it owes an exit
+  Side a, b;
+};
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+  EventKind kind = EventKind::TriggerEnter;
+  PairKey key;
+  Side a, b;
+  bool needsBoth = true;  // skip when either collider left the world before delivery
+  std::vector<ContactPoint> contacts;  // seen from a: normals point from b towards a
+  Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+struct Candidate {
+  PairKey key;
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  bool touching = false;
+  std::vector<ContactPoint> contacts;
+};
+
+Side sideOf(const ColliderRecord& c) {
+  Side s;
+  s.collider = c.collider;
+  s.colliderId = c.id;
+  s.objectId = c.objectId;
+  if (c.body) s.bodyObjectId = c.body->objectId;
+  return s;
+}
+
+btTransform bodyFrame(const Vector3& position, const Quaternion& rotation, const Vector3& com) {
+  return toBt(position + rotation * com, rotation);
+}
+
+Vector3 linearFactor(RigidbodyConstraints c) {
+  return {hasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+          hasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+          hasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+Vector3 angularFactor(RigidbodyConstraints c) {
+  return {hasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+          hasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+          hasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+// Bullet's damping is the fraction of speed lost per second; an exponential drag k loses
+// 1 - e^-k of it.
+float dampingOf(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag); }
+
+template <class F>
+void callGuarded(Component* c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::error(c->gameObject()->name() + " (" + c->type().name() + ")." + hook + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+struct BulletPhysics::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  Vector3 gravity{0, -9.81f, 0};
+  uint64_t nextSerial = 1;
+  uint64_t steps = 0;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;         // in serial order
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in serial order
+  bool structureDirty = false;
+  std::vector<PhysicsStepListener*> listeners;  // removed ones are nulled, then compacted
+  int listenerWalks = 0;
+
+  std::vector<ActivePair> triggerPairs, solidPairs;  // sorted by key
+  std::vector<Candidate> candidates;
+  std::vector<ContactEvent> events;
+  bool dispatching = false;
+
+  Impl() {
+    world.setGravity(toBt(gravity));
+    // Static geometry is refreshed by hand when it moves; the world updates only what is awake.
+    world.setForceUpdateAllAabbs(false);
+    // Push overlapping shapes apart without adding velocity, so a hard landing does not pop the
+    // body back up (and out of contact) once the overlap is shallow.
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  }
+
+  ~Impl() {
+    for (auto& c : colliders)
+      if (c->object) world.removeCollisionObject(c->object.get());
+    for (auto& b : bodies)
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+  }
+
+  // ---- look-ups ----
+
+  ColliderRecord* recordOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == static_cast<int>(RecordKind::Collider))
+      return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == static_cast<int>(RecordKind::Body)) {
+      auto* b = static_cast<BodyRecord*>(object->getUserPointer());
+      if (b->children.empty()) return nullptr;
+      // A triangle-mesh child reports its triangle rather than its index; such bodies are rare
+      // (kinematic only) and usually have one collider.
+      if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) childIndex = 0;
+      return b->children[childIndex];
+    }
+    return nullptr;
+  }
+
+  bool registered(uint64_t serial) const {
+    auto it = std::lower_bound(colliders.begin(), colliders.end(), serial,
+                               [](const std::unique_ptr<ColliderRecord>& c, uint64_t s) { return c->serial < s; });
+    return it != colliders.end() && (*it)->serial == serial;
+  }
+
+  BodyRecord* nearestBody(Collider* collider) const {
+    for (Transform* t = collider->transform(); t; t = t->parent())
+      for (auto& c : t->gameObject()->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb->record_;
+    return nullptr;
+  }
+
+  btTransform colliderPose(const ColliderRecord& c) const {
+    Transform* t = c.collider->transform();
+    return toBt(t->TransformPoint(c.collider->center), t->rotation());
+  }
+
+  // ---- bodies ----
+
+  void createBody(BodyRecord& b) {
+    b.compound = std::make_unique<btCompoundShape>(false);
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b.placeholder.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(static_cast<int>(RecordKind::Body));
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+    // Gravity is set per body every step (useGravity); no gyroscopic term, so a frozen axis
+    // stays exactly frozen.
+    b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    // Velocities set before the body existed.
+    b.body->setLinearVelocity(toBt(b.rb->velocity_));
+    b.body->setAngularVelocity(toBt(b.rb->angularVelocity_));
+    b.compoundDirty = true;
+  }
+
+  void applyMassProps(BodyRecord& b) {
+    Rigidbody* rb = b.rb;
+    bool kinematic = rb->isKinematic;
+    float mass = kinematic ? 0.0f : std::max(rb->mass, 1.0e-4f);
+    int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+    b.mass = rb->mass;
+    b.kinematic = kinematic;
+  }
+
+  void applyFactors(BodyRecord& b) {
+    RigidbodyConstraints c = b.rb->constraints;
+    b.body->setLinearFactor(toBt(linearFactor(c)));
+    b.body->setAngularFactor(toBt(angularFactor(c)));
+    // Bullet's setters ignore the factors; drop what is already moving along frozen axes.
+    b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
+    b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
+    b.constraints = static_cast<int32_t>(c);
+  }
+
+  void placeBodyAtTransform(BodyRecord& b) {
+    Transform* t = b.rb->transform();
+    btTransform frame = bodyFrame(t->position(), t->rotation(), b.com);
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    b.written = true;
+    b.writtenPosition = t->position();
+    b.writtenRotation = t->rotation();
+  }
+
+  // Rebuilds the compound shape from the body's solid colliders and (re)enters the world.
+  void rebuildCompound(BodyRecord& b) {
+    if (b.inWorld) {
+      world.removeRigidBody(b.body.get());
+      b.inWorld = false;
+    }
+    Rigidbody* rb = b.rb;
+    b.com = rb->centerOfMass_;
+    Transform* bt = rb->transform();
+    Vector3 bodyPos = bt->position();
+    Quaternion invRot = glm::inverse(bt->rotation());
+    auto compound = std::make_unique<btCompoundShape>(false);
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      ColliderRecord* c = b.children[i];
+      c->childIndex = static_cast<int>(i);
+      Transform* ct = c->collider->transform();
+      Vector3 local = invRot * (ct->TransformPoint(c->collider->center) - bodyPos) - b.com;
+      Quaternion localRot = glm::normalize(invRot * ct->rotation());
+      compound->addChildShape(toBt(local, localRot), c->shape->shape.get());
+    }
+    btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(b.placeholder.get())
+                                                 : static_cast<btCollisionShape*>(compound.get());
+    b.body->setCollisionShape(shape);
+    b.compound = std::move(compound);
+    applyMassProps(b);
+    applyFactors(b);
+    float friction = 0, restitution = 0;
+    for (ColliderRecord* c : b.children) {
+      friction = std::max(friction, c->collider->friction);
+      restitution = std::max(restitution, c->collider->bounciness);
+    }
+    b.body->setFriction(b.children.empty() ? 0.6f : friction);
+    b.body->setRestitution(restitution);
+
+    // Continuous collision for fast small bodies, sized by the smallest extent of the shape.
+    btVector3 mn, mx;
+    btTransform id;
+    id.setIdentity();
+    shape->getAabb(id, mn, mx);
+    btVector3 ext = mx - mn;
+    float smallest = std::min({ext.x(), ext.y(), ext.z()});
+    b.body->setCcdMotionThreshold(smallest * 0.5f);
+    b.body->setCcdSweptSphereRadius(smallest * 0.4f);
+
+    placeBodyAtTransform(b);
+    world.addRigidBody(b.body.get(), BulletPhysics::kBodyGroup, b.children.empty() ? 0 : kAllGroups);
+    b.inWorld = true;
+    b.compoundDirty = false;
+  }
+
+  // ---- colliders ----
+
+  void place(ColliderRecord& c, BodyRecord* body) {
+    Collider* collider = c.collider;
+    if (!c.shape) {
+      try {
+        c.shape = collider->createShape(collider->transform()->lossyScale());
+      } catch (const std::exception& e) {
+        Log::error(objectPath(collider->gameObject()) + ": " + e.what());
+        c.failed = true;
+        return;
+      }
+    }
+    c.trigger = collider->isTrigger;
+    c.body = body;
+    if (!c.trigger && body) {
+      if (c.shape->concave && !body->rb->isKinematic) {
+        Log::error(setupError(*collider, "convex",
+                              "a triangle mesh cannot move with a dynamic rigid body; make it convex or the body kinematic"));
+        c.failed = true;
+        c.body = nullptr;
+        return;
+      }
+      auto& kids = body->children;
+      kids.insert(std::upper_bound(kids.begin(), kids.end(), &c,
+                                   [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; }),
+                  &c);
+      body->compoundDirty = true;
+      c.placed = true;
+      return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape->shape.get());
+    object->setUserPointer(&c);
+    object->setUserIndex(static_cast<int>(RecordKind::Collider));
+    object->setFriction(collider->friction);
+    object->setRestitution(collider->bounciness);
+    int flags = 0, group = 0, mask = 0;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (body) {
+      // A trigger that moves with a body: awake, so it meets static geometry and triggers.
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      group = BulletPhysics::kBodyTriggerGroup;
+      mask = kAllGroups;
+      object->setActivationState(DISABLE_DEACTIVATION);
+      if (body->body) object->setIgnoreCollisionCheck(body->body.get(), true);
+    } else {
+      // Static: asleep, so the world never refreshes it on its own.
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+      group = c.trigger ? BulletPhysics::kStaticTriggerGroup : BulletPhysics::kStaticGroup;
+      mask = c.trigger ? kStaticTriggerMask : kStaticMask;
+    }
+    object->setCollisionFlags(flags);
+    c.lastPose = colliderPose(c);
+    object->setWorldTransform(c.lastPose);
+    world.addCollisionObject(object.get(), group, mask);
+    if (!body) object->setActivationState(ISLAND_SLEEPING);
+    c.object = std::move(object);
+    c.placed = true;
+  }
+
+  // Takes a collider out of the world. A body that loses a child is rebuilt now when asked
+  // (its compound must not point at a shape that is about to be freed), else at the next sync.
+  void unplace(ColliderRecord& c, bool rebuildNow) {
+    if (c.object) {
+      world.removeCollisionObject(c.object.get());
+      c.object.reset();
+    }
+    if (BodyRecord* b = c.body; b && !c.trigger) {
+      auto& kids = b->children;
+      kids.erase(std::remove(kids.begin(), kids.end(), &c), kids.end());
+      b->compoundDirty = true;
+      if (rebuildNow && b->body) rebuildCompound(*b);
+    }
+    c.body = nullptr;
+    c.childIndex = -1;
+    c.placed = false;
+  }
+
+  void sync() {
+    for (auto& c : colliders)
+      if (c->placed && c->collider->isTrigger != c->trigger) structureDirty = true;
+    if (!structureDirty) return;
+    structureDirty = false;
+    for (auto& b : bodies)
+      if (!b->body) createBody(*b);
+    for (auto& cp : colliders) {
+      ColliderRecord& c = *cp;
+      if (c.failed) continue;
+      BodyRecord* want = nearestBody(c.collider);
+      if (c.placed && c.body == want && c.trigger == c.collider->isTrigger) continue;
+      if (c.placed) unplace(c, false);
+      place(c, want);
+    }
+    for (auto& b : bodies)
+      if (b->compoundDirty) rebuildCompound(*b);
+  }
+
+  // ---- pairs ----
+
+  // Drops every pair of a collider that leaves the world; returns the exits it owes.
+  std::vector<ContactEvent> dropPairs(uint64_t serial) {
+    std::vector<ContactEvent> exits;
+    auto involves = [serial](const ActivePair& p) { return p.key.a == serial || p.key.b == serial; };
+    for (const ActivePair& p : triggerPairs)
+      if (involves(p) && p.entered) {
+        ContactEvent e;
+        e.kind = EventKind::TriggerExit;
+        e.key = p.key;
+        e.a = p.a;
+        e.b = p.b;
+        e.needsBoth = false;
+        exits.push_back(std::move(e));
+      }
+    std::erase_if(triggerPairs, involves);
+    std::erase_if(solidPairs, involves);
+    return exits;
+  }
+
+  void markEntered(const PairKey& key) {
+    auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), key,
+                               [](const ActivePair& p, const PairKey& k) { return p.key < k; });
+    if (it != triggerPairs.end() && it->key == key) it->entered = true;
+  }
+
+  void gather() {
+    candidates.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int n = m->getNumContacts();
+      for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        ColliderRecord* c0 = recordOf(m->getBody0(), p.m_index0);
+        ColliderRecord* c1 = recordOf(m->getBody1(), p.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if (c0->body && c0->body == c1->body) continue;
+        bool trigger = c0->trigger || c1->trigger;
+        // Static and kinematic bodies touching each other make no collision calls.
+        if (!trigger && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic()))) continue;
+        float d = p.getDistance();
+        Candidate cand;
+        bool swapped = c1->serial < c0->serial;
+        cand.a = swapped ? c1 : c0;
+        cand.b = swapped ? c0 : c1;
+        cand.key = {cand.a->serial, cand.b->serial};
+        cand.trigger = trigger;
+        cand.touching = trigger ? d < 0 : d < kSolidTouch;
+        if (!trigger) {
+          ContactPoint cp;
+          cp.point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
+          // Bullet's normal points from body 1 towards body 0.
+          Vector3 normal = fromBt(p.m_normalWorldOnB);
+          cp.normal = swapped ? -normal : normal;
+          cp.separation = d;
+          cand.contacts.push_back(cp);
+        }
+        candidates.push_back(std::move(cand));
+      }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+    // Merge the points of one pair.
+    std::vector<Candidate> merged;
+    for (Candidate& c : candidates) {
+      if (!merged.empty() && merged.back().key == c.key) {
+        merged.back().touching |= c.touching;
+        for (auto& p : c.contacts) merged.back().contacts.push_back(p);
+      } else {
+        merged.push_back(std::move(c));
+      }
+    }
+    candidates.swap(merged);
+
+    std::vector<ContactEvent> enters, stays, exits, collisions;
+    std::vector<ActivePair> nextTriggers, nextSolids;
+    auto findIn = [](std::vector<ActivePair>& v, const PairKey& k) -> ActivePair* {
+      auto it = std::lower_bound(v.begin(), v.end(), k, [](const ActivePair& p, const PairKey& key) { return p.key < key; });
+      return it != v.end() && it->key == k ? &*it : nullptr;
+    };
+    auto velocityOf = [](const ColliderRecord* c) {
+      return c->body ? fromBt(c->body->velocityBeforeStep) : Vector3(0.0f);
+    };
+    for (Candidate& c : candidates) {
+      std::vector<ActivePair>& prev = c.trigger ? triggerPairs : solidPairs;
+      ActivePair* was = findIn(prev, c.key);
+      // A pair begins with real contact and lasts while Bullet keeps any point for it.
+      if (!was && !c.touching) continue;
+      ActivePair now;
+      now.key = c.key;
+      now.a = sideOf(*c.a);
+      now.b = sideOf(*c.b);
+      now.entered = was ? was->entered : false;
+      (c.trigger ? nextTriggers : nextSolids).push_back(now);
+      if (c.trigger) {
+        ContactEvent e;
+        e.kind = was ? EventKind::TriggerStay : EventKind::TriggerEnter;
+        e.key = c.key;
+        e.a = now.a;
+        e.b = now.b;
+        (was ? stays : enters).push_back(std::move(e));
+      } else if (!was) {
+        ContactEvent e;
+        e.kind = EventKind::CollisionEnter;
+        e.key = c.key;
+        e.a = now.a;
+        e.b = now.b;
+        e.contacts = std::move(c.contacts);
+        e.velocityA = velocityOf(c.a);
+        e.velocityB = velocityOf(c.b);
+        collisions.push_back(std::move(e));
+      }
+    }
+    for (const ActivePair& p : triggerPairs)
+      if (p.entered && !findIn(nextTriggers, p.key)) {
+        ContactEvent e;
+        e.kind = EventKind::TriggerExit;
+        e.key = p.key;
+        e.a = p.a;
+        e.b = p.b;
+        exits.push_back(std::move(e));
+      }
+    triggerPairs.swap(nextTriggers);
+    solidPairs.swap(nextSolids);
+    for (auto* group : {&enters, &stays, &exits, &collisions})
+      for (auto& e : *group) events.push_back(std::move(e));
+  }
+
+  // ---- delivery ----
+
+  static Collider* resolveCollider(const Side& s) {
+    Object* o = ObjectTable::instance().resolve(s.colliderId);
+    return o == s.collider ? s.collider : nullptr;
+  }
+
+  template <class F>
+  static void forReceivers(const Side& self, F&& call) {
+    ObjectId targets[2] = {self.objectId, self.bodyObjectId};
+    int count = (self.bodyObjectId.valid() && !(self.bodyObjectId == self.objectId)) ? 2 : 1;
+    for (int t = 0; t < count; ++t) {
+      auto* go = dynamic_cast<GameObject*>(ObjectTable::instance().resolve(targets[t]));
+      if (!go) continue;
+      // Index loop: a handler may add components; destruction waits for the next flush.
+      for (size_t i = 0; i < go->components().size(); ++i) {
+        if (go->isDestroying() || !go->activeInHierarchy()) break;
+        Component* c = go->components()[i].get();
+        if (!c->enabled() || c->isDestroying()) continue;
+        call(c);
+      }
+    }
+  }
+
+  static void sendTrigger(EventKind kind, const Side& self, const Side& other) {
+    Collider* otherCollider = resolveCollider(other);
+    if (!otherCollider) return;
+    forReceivers(self, [&](Component* c) {
+      switch (kind) {
+        case EventKind::TriggerEnter: callGuarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); }); break;
+        case EventKind::TriggerStay: callGuarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); }); break;
+        case EventKind::TriggerExit: callGuarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); }); break;
+        default: break;
+      }
+    });
+  }
+
+  static void sendCollision(const Side& self, const Side& other, const Vector3& selfVelocity, const Vector3& otherVelocity,
+                            const std::vector<ContactPoint>& contacts, bool flip) {
+    Collider* otherCollider = resolveCollider(other);
+    if (!otherCollider) return;
+    Collision collision;
+    collision.collider = otherCollider;
+    collision.rigidbody = otherCollider->attachedRigidbody();
+    collision.relativeVelocity = otherVelocity - selfVelocity;
+    collision.contacts = contacts;
+    if (flip)
+      for (auto& p : collision.contacts) p.normal = -p.normal;
+    forReceivers(self, [&](Component* c) { callGuarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); });
+  }
+
+  void deliver(const ContactEvent& e) {
+    if (e.kind == EventKind::CollisionEnter) {
+      sendCollision(e.a, e.b, e.velocityA, e.velocityB, e.contacts, false);
+      sendCollision(e.b, e.a, e.velocityB, e.velocityA, e.contacts, true);
+    } else {
+      sendTrigger(e.kind, e.a, e.b);
+      sendTrigger(e.kind, e.b, e.a);
+    }
+  }
+
+  void dispatch() {
+    dispatching = true;
+    // Index loop: exits of colliders that leave the world during a call join the end.
+    for (size_t i = 0; i < events.size(); ++i) {
+      ContactEvent e = events[i];
+      if (e.needsBoth && (!registered(e.key.a) || !registered(e.key.b))) continue;
+      if (e.kind == EventKind::TriggerEnter) markEntered(e.key);
+      deliver(e);
+    }
+    events.clear();
+    dispatching = false;
+  }
+
+  void deliverNowOrQueue(std::vector<ContactEvent> exits) {
+    if (dispatching) {
+      for (auto& e : exits) events.push_back(std::move(e));
+      return;
+    }
+    for (auto& e : exits) deliver(e);
+  }
+
+  // ---- the step ----
+
+  void pushBodyState(BodyRecord& b) {
+    Rigidbody* rb = b.rb;
+    if (rb->isKinematic != b.kinematic || rb->centerOfMass_ != b.com) {
+      rebuildCompound(b);
+    } else if (rb->mass != b.mass) {
+      applyMassProps(b);
+    }
+    if (static_cast<int32_t>(rb->constraints) != b.constraints) applyFactors(b);
+    if (rb->drag != b.drag || rb->angularDrag != b.angularDrag) {
+      b.body->setDamping(dampingOf(rb->drag), dampingOf(rb->angularDrag));
+      b.drag = rb->drag;
+      b.angularDrag = rb->angularDrag;
+    }
+    b.body->setGravity(rb->useGravity && !rb->isKinematic ? toBt(gravity) : btVector3(0, 0, 0));
+
+    Transform* t = rb->transform();
+    Vector3 position = rb->hasMovePosition_ ? rb->movePosition_ : t->position();
+    Quaternion rotation = rb->hasMoveRotation_ ? rb->moveRotation_ : t->rotation();
+    if (rb->isKinematic) {
+      // Bullet derives the kinematic velocity from the last pose to this one.
+      b.body->setWorldTransform(bodyFrame(position, rotation, b.com));
+    } else if (rb->hasMovePosition_ || rb->hasMoveRotation_ || !b.written || position != b.writtenPosition ||
+               rotation != b.writtenRotation) {
+      btTransform frame = bodyFrame(position, rotation, b.com);
+      b.body->setWorldTransform(frame);
+      b.body->setInterpolationWorldTransform(frame);
+    }
+  }
+
+  void pushForces(BodyRecord& b, float dt) {
+    Rigidbody* rb = b.rb;
+    btRigidBody* body = b.body.get();
+    if (!rb->isKinematic) {
+      float mass = std::max(rb->mass, 1.0e-4f);
+      Vector3 force = rb->pendingForce_ + rb->pendingAcceleration_ * mass;
+      if (force != Vector3(0.0f)) body->applyCentralForce(toBt(force));
+      Vector3 impulse = rb->pendingImpulse_ + rb->pendingVelocityChange_ * mass;
+      if (impulse != Vector3(0.0f)) body->applyCentralImpulse(toBt(impulse));
+      // Turning pushes go straight into the spin, masked after the inertia: Bullet masks a
+      // torque before it, which lets a frozen axis turn once the body is rotated.
+      btVector3 spin = toBt(rb->pendingAngularAcceleration_ * dt + rb->pendingAngularVelocityChange_);
+      btVector3 turn = toBt(rb->pendingTorque_ * dt + rb->pendingAngularImpulse_);
+      if (!turn.isZero()) {
+        body->updateInertiaTensor();
+        spin += body->getInvInertiaTensorWorld() * turn;
+      }
+      if (!spin.isZero()) body->setAngularVelocity(body->getAngularVelocity() + spin * body->getAngularFactor());
+    }
+    rb->pendingForce_ = rb->pendingAcceleration_ = rb->pendingImpulse_ = rb->pendingVelocityChange_ = Vector3(0.0f);
+    rb->pendingTorque_ = rb->pendingAngularAcceleration_ = rb->pendingAngularImpulse_ =
+        rb->pendingAngularVelocityChange_ = Vector3(0.0f);
+    b.velocityBeforeStep = body->getLinearVelocity();
+  }
+
+  void pushOwnPoses() {
+    for (auto& cp : colliders) {
+      ColliderRecord& c = *cp;
+      if (!c.object) continue;
+      btTransform pose = colliderPose(c);
+      if (pose == c.lastPose) continue;
+      c.object->setWorldTransform(pose);
+      world.updateSingleAabb(c.object.get());
+      c.lastPose = pose;
+    }
+  }
+
+  void writeBack() {
+    for (auto& bp : bodies) {
+      BodyRecord& b = *bp;
+      if (!b.inWorld) continue;
+      Rigidbody* rb = b.rb;
+      Transform* t = rb->transform();
+      if (!rb->isKinematic) {
+        const btTransform& frame = b.body->getWorldTransform();
+        Quaternion rotation = glm::normalize(fromBt(frame.getRotation()));
+        t->setPosition(fromBt(frame.getOrigin()) - rotation * b.com);
+        t->setRotation(rotation);
+      } else {
+        if (rb->hasMovePosition_) t->setPosition(rb->movePosition_);
+        if (rb->hasMoveRotation_) t->setRotation(rb->moveRotation_);
+      }
+      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+      b.written = true;
+      b.writtenPosition = t->position();
+      b.writtenRotation = t->rotation();
+    }
+  }
+
+  template <class F>
+  void forListeners(F&& fn) {
+    ++listenerWalks;
+    for (size_t i = 0; i < listeners.size(); ++i)
+      if (listeners[i]) fn(listeners[i]);
+    if (--listenerWalks == 0) std::erase(listeners, nullptr);
+  }
+
+  void step(float dt) {
+    sync();
+    for (auto& b : bodies)
+      if (b->inWorld) pushBodyState(*b);
+    pushOwnPoses();
+    forListeners([dt](PhysicsStepListener* l) { l->beforePhysicsStep(dt); });
+    for (auto& b : bodies)
+      if (b->inWorld) pushForces(*b, dt);
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+    writeBack();
+    forListeners([dt](PhysicsStepListener* l) { l->afterPhysicsStep(dt); });
+    gather();
+  }
+};
+
+// ---- BulletPhysics ----
+
+BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
+BulletPhysics::~BulletPhysics() = default;
+
+BulletPhysics* BulletPhysics::find() {
+  if (!Engine::exists()) return nullptr;
+  return Engine::current().system<BulletPhysics>();
+}
+
+BulletPhysics& BulletPhysics::require() { return installPhysics(Engine::current()); }
+
+BulletPhysics& installPhysics(Engine& engine) {
+  if (auto* existing = engine.system<BulletPhysics>()) return *existing;
+  return *engine.addSystem(std::make_unique<BulletPhysics>());
+}
+
+void BulletPhysics::fixedStep(float dt) { impl_->step(dt); }
+void BulletPhysics::afterFixedStep() { impl_->dispatch(); }
+
+void BulletPhysics::addCollider(Collider* collider) {
+  if (collider->record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->collider = collider;
+  rec->id = collider->id();
+  rec->objectId = collider->gameObject()->id();
+  rec->serial = impl_->nextSerial++;
+  collider->record_ = rec.get();
+  impl_->colliders.push_back(std::move(rec));
+  impl_->structureDirty = true;
+}
+
+void BulletPhysics::removeCollider(Collider* collider) {
+  ColliderRecord* rec = collider->record_;
+  if (!rec) return;
+  impl_->unplace(*rec, true);
+  std::vector<ContactEvent> exits = impl_->dropPairs(rec->serial);
+  collider->record_ = nullptr;
+  std::erase_if(impl_->colliders, [rec](const std::unique_ptr<ColliderRecord>& c) { return c.get() == rec; });
+  impl_->deliverNowOrQueue(std::move(exits));
+}
+
+void BulletPhysics::addBody(Rigidbody* body) {
+  if (body->record_) return;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->rb = body;
+  rec->id = body->id();
+  rec->objectId = body->gameObject()->id();
+  rec->serial = impl_->nextSerial++;
+  body->record_ = rec.get();
+  impl_->bodies.push_back(std::move(rec));
+  impl_->structureDirty = true;
+}
+
+void BulletPhysics::removeBody(Rigidbody* body) {
+  BodyRecord* rec = body->record_;
+  if (!rec) return;
+  impl_->forListeners([body](PhysicsStepListener* l) { l->bodyRemoving(body); });
+  if (rec->body) {
+    // Keep the velocity for the case the body comes back (a disabled and re-enabled component).
+    body->velocity_ = fromBt(rec->body->getLinearVelocity());
+    body->angularVelocity_ = fromBt(rec->body->getAngularVelocity());
+  }
+  if (rec->inWorld) impl_->world.removeRigidBody(rec->body.get());
+  rec->inWorld = false;
+  // Its colliders go back to being placed at the next sync (on a body further up, or static).
+  for (auto& c : impl_->colliders)
+    if (c->body == rec) {
+      if (c->object) {
+        impl_->world.removeCollisionObject(c->object.get());
+        c->object.reset();
+      }
+      c->body = nullptr;
+      c->childIndex = -1;
+      c->placed = false;
+    }
+  body->record_ = nullptr;
+  std::erase_if(impl_->bodies, [rec](const std::unique_ptr<BodyRecord>& b) { return b.get() == rec; });
+  impl_->structureDirty = true;
+}
+
+namespace {
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  const BulletPhysics::Impl* impl;
+  int layerMask;
+  bool triggers;
+  Collider* collider = nullptr;
+
+  RayCallback(const btVector3& from, const btVector3& to, const BulletPhysics::Impl* i, int mask, bool t)
+      : ClosestRayResultCallback(from, to), impl(i), layerMask(mask), triggers(t) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    int group = proxy->m_collisionFilterGroup;
+    if (!triggers && (group & (BulletPhysics::kStaticTriggerGroup | BulletPhysics::kBodyTriggerGroup))) return false;
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+};
+}  // namespace
+
+btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+  int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+  ColliderRecord* c = impl->recordOf(r.m_collisionObject, child);
+  if (!c) return m_closestHitFraction;
+  if (c->trigger && !triggers) return m_closestHitFraction;
+  int layer = c->collider->gameObject()->layer();
+  if (!(LayerMask::Layer(layer) & layerMask)) return m_closestHitFraction;
+  collider = c->collider;
+  return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+}
+
+bool BulletPhysics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                            bool queryTriggers, RaycastHit* hit) {
+  impl_->sync();
+  float length = glm::length(direction);
+  if (!(length > 0) || !(maxDistance > 0)) return false;
+  Vector3 dir = direction / length;
+  float reach = std::min(maxDistance, kMaxRayLength);
+  btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+  RayCallback cb(from, to, impl_.get(), layerMask, queryTriggers);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  if (hit) {
+    hit->point = fromBt(cb.m_hitPointWorld);
+    hit->normal = Normalized(fromBt(cb.m_hitNormalWorld));
+    hit->distance = cb.m_closestHitFraction * reach;
+    hit->collider = cb.collider;
+  }
+  return true;
+}
+
+Vector3 BulletPhysics::gravity() const { return impl_->gravity; }
+void BulletPhysics::setGravity(const Vector3& g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(toBt(g));
+}
+uint64_t BulletPhysics::steps() const { return impl_->steps; }
+
+btDiscreteDynamicsWorld& BulletPhysics::world() { return impl_->world; }
+
+btRigidBody* BulletPhysics::bulletBody(const Rigidbody& body) const {
+  BodyRecord* rec = body.record_;
+  return rec && rec->inWorld ? rec->body.get() : nullptr;
+}
+
+Collider* BulletPhysics::colliderOf(const btCollisionObject* object, int childIndex) const {
+  ColliderRecord* c = impl_->recordOf(object, childIndex);
+  return c ? c->collider : nullptr;
+}
+
+void BulletPhysics::addListener(PhysicsStepListener* listener) {
+  if (std::find(impl_->listeners.begin(), impl_->listeners.end(), listener) == impl_->listeners.end())
+    impl_->listeners.push_back(listener);
+}
+
+void BulletPhysics::removeListener(PhysicsStepListener* listener) {
+  for (auto& l : impl_->listeners)
+    if (l == listener) l = nullptr;
+  if (impl_->listenerWalks == 0) std::erase(impl_->listeners, nullptr);
+}
+
+void BulletPhysics::syncStructure() { impl_->sync(); }
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace engine::test {
+namespace {
+
+// Three walls across a ray along +Z, on layers 0, 8 and 9, and a trigger before them all.
+class RaycastTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    staticBox("Near", {0, 0, 5}, {4, 4, 0.5f})->setLayer(0);
+    staticBox("Middle", {0, 0, 10}, {4, 4, 0.5f})->setLayer(8);
+    staticBox("Far", {0, 0, 15}, {4, 4, 0.5f})->setLayer(9);
+    staticBox("Zone", {0, 0, 2}, {4, 4, 1}, true);
+  }
+  std::string firstHit(int mask, bool triggers = false, float maxDistance = Physics::Infinity) {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, maxDistance, mask, triggers)) return "none";
+    return hit.collider->gameObject()->name();
+  }
+};
+
+struct MaskCase {
+  int mask;
+  const char* hit;
+};
+
+class RaycastMaskTest : public RaycastTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(RaycastMaskTest, HitsOnlyTheNamedLayers) { EXPECT_EQ(firstHit(GetParam().mask), GetParam().hit); }
+
+INSTANTIATE_TEST_SUITE_P(Masks, RaycastMaskTest,
+                         ::testing::Values(MaskCase{LayerMask::Everything, "Near"}, MaskCase{LayerMask::Layer(0), "Near"},
+                                           MaskCase{LayerMask::Layer(8), "Middle"}, MaskCase{LayerMask::Layer(9), "Far"},
+                                           MaskCase{LayerMask::Layers({8, 9}), "Middle"},
+                                           MaskCase{LayerMask::Layers({0, 9}), "Near"},
+                                           MaskCase{LayerMask::Layer(3), "none"}, MaskCase{LayerMask::Nothing, "none"},
+                                           MaskCase{~LayerMask::Layer(0), "Middle"}));
+
+TEST_F(RaycastTest, ReportsPointDistanceNormalAndCollider) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 0.5f, 0}, {0, 0, 2}, hit));  // direction need not be unit length
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Near");
+  EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+  EXPECT_NEAR(hit.point.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(hit.point.z, 4.75f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+}
+
+TEST_F(RaycastTest, TriggersCountOnlyWhenAsked) {
+  EXPECT_EQ(firstHit(LayerMask::Everything, false), "Near");
+  EXPECT_EQ(firstHit(LayerMask::Everything, true), "Zone");
+}
+
+TEST_F(RaycastTest, StopsAtItsMaximumDistance) {
+  EXPECT_EQ(firstHit(LayerMask::Everything, false, 4.0f), "none");
+  EXPECT_EQ(firstHit(LayerMask::Everything, false, 5.0f), "Near");
+}
+
+TEST_F(RaycastTest, TheIgnoreRaycastLayerIsLeftOutByDefault) {
+  GameObject::Find("Near")->setLayer(Physics::IgnoreRaycastLayer);
+  EXPECT_EQ(firstHit(Physics::DefaultRaycastLayers), "Middle");
+  EXPECT_EQ(firstHit(LayerMask::Everything), "Near");
+}
+
+TEST_F(RaycastTest, LayersOfABodysChildrenCountOneByOne) {
+  // A body whose front child is on layer 12 and rear child on layer 13.
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->setPosition({10, 0, 0});
+  auto* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  for (auto [name, z, layer] : {std::tuple{"Front", 1.0f, 12}, std::tuple{"Rear", -1.0f, 13}}) {
+    GameObject* part = GameObject::Create(name);
+    part->transform()->SetParent(car->transform(), false);
+    part->transform()->setLocalPosition({0, 0, z});
+    part->setLayer(layer);
+    part->AddComponent<BoxCollider>();
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 0, -10}, Vec3::forward, hit, 100, LayerMask::Layer(12)));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Front");
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_EQ(hit.transform(), car->transform());
+  ASSERT_TRUE(Physics::Raycast({10, 0, -10}, Vec3::forward, hit, 100, LayerMask::Layer(13)));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Rear");
+}
+
+TEST_F(RaycastTest, SeesBodiesWhereTheLastStepLeftThem) {
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform()->setPosition({20, 10, 0});
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<Rigidbody>();
+  steps(60);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({20, -100, 0}, Vec3::up, hit));
+  EXPECT_NEAR(hit.point.y, ball->transform()->position().y - 0.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, DoesNotHitAShapeItStartsIn) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Middle");
+}
+
+}  // namespace
+}  // namespace engine::test
