@@ -1,0 +1,57 @@
+#include "menus/MenuCommon.h"
+
+#include <sstream>
+
+#include "framework/Helper.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSettings.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/io/Application.h"
+
+namespace menus {
+
+std::string LoadingPercent(float progress) {
+  if (progress >= 0.9f) return "100%";
+  // Float arithmetic on purpose: 0.45f * 100 is exactly 45 in float, 44.99... in double.
+  float percent = progress * 100.0f;
+  return std::to_string(static_cast<int>(percent)) + "%";
+}
+
+void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainAudio) {
+  engine::AudioSettings::Reset(engine::AudioSettings::GetConfiguration());
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(1.0f);
+  for (const auto& source : mainAudio) {
+    engine::AudioSource* s = source.get();
+    if (!s) continue;
+    s->gameObject()->SetActive(false);
+    s->gameObject()->SetActive(true);
+  }
+}
+
+void ShowAdNotFound(engine::Text* infoText) {
+  if (!infoText) return;
+  Helper::ShowMessage(infoText, "AD NOT FOUND", engine::Color::red(), 2.0f);
+}
+
+bool RewardedVideoReady() {
+  AdsManager_Admob* ads = AdsManager_Admob::Instance();
+  return ads && ads->IsRewardedVideoAvailable();
+}
+
+bool BackKeyHeld() {
+  return engine::Application::platform() == "Android" && engine::Input::GetKey(engine::KeyCode::Escape);
+}
+
+std::string StorePageUrl() {
+  return std::string(kStoreHost) + "/store/apps/details?id=" + engine::Application::identifier();
+}
+
+std::string FloatText(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace menus

@@ -1,0 +1,105 @@
+// Consent dialog, splash screen and the combined consent-and-splash screen on fixture scenes.
+#include "MenuFixture.h"
+#include "menus/ConsentScript.h"
+#include "menus/newconsent.h"
+#include "menus/SplashScreen.h"
+#include "platform/io/Screen.h"
+
+namespace {
+
+// The splash component is only named in scene files; keep its registration linked in.
+const engine::ComponentType& kSplashType = SplashScreen::staticType();
+
+using StartupScreens = MenuFixture;
+
+TEST_F(StartupScreens, ConsentAcceptedIsRememberedAndTheNextStartSkipsTheDialog) {
+  load("MenuConsent");
+  EXPECT_TRUE(active("Dialog"));
+  EXPECT_EQ(sceneName(), "MenuConsent");
+  engine::GameObject::FindObjectOfType<ConsentScript>()->Yes();
+  EXPECT_FALSE(active("Dialog"));
+  step();
+  EXPECT_EQ(sceneName(), "MenuSplash");
+
+  // The next start reads the stored answer from the file.
+  engine::Preferences::Unload();
+  eng->scenes().loadNow("MenuConsent");
+  step();
+  step();
+  EXPECT_EQ(sceneName(), "MenuSplash") << "accepted once: straight through";
+}
+
+TEST_F(StartupScreens, ConsentDeclinedGoesOnButAsksAgainAtTheNextStart) {
+  load("MenuConsent");
+  engine::GameObject::FindObjectOfType<ConsentScript>()->No();
+  step();
+  EXPECT_EQ(sceneName(), "MenuSplash");
+  engine::Preferences::Unload();
+  EXPECT_EQ(engine::Preferences::GetInt("IsFirsttime", 0), 0);
+  load("MenuConsent");
+  step(3);
+  EXPECT_EQ(sceneName(), "MenuConsent");
+  EXPECT_TRUE(active("Dialog"));
+}
+
+TEST_F(StartupScreens, SplashCountsThePercentageThenLoadsTheNextScene) {
+  engine::Time::setTimeScale(0.5f);
+  GameManager::Instance().Initialized = false;
+  SaveData::Instance->Coins = 77;
+  SaveLoad::SaveProgress();
+  SaveData::Instance.reset();
+  load("MenuSplash");
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 300);
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::kNeverSleep);
+  ASSERT_TRUE(SaveData::Instance) << "the splash loads the saved progress";
+  EXPECT_EQ(SaveData::Instance->Coins, 77);
+  EXPECT_TRUE(GameManager::Instance().Initialized);
+  EXPECT_EQ(textOf("Percent"), "0%");
+  step(89);  // about half of 3 s
+  EXPECT_TRUE(textOf("Percent") == "49%" || textOf("Percent") == "50%") << textOf("Percent");
+  step(88);  // still short of 3 s
+  EXPECT_EQ(sceneName(), "MenuSplash");
+  step(4);
+  EXPECT_EQ(sceneName(), "MenuAfter");
+}
+
+TEST_F(StartupScreens, SplashAgainInTheSameRunKeepsTheRecordInMemory) {
+  SaveData::Instance->Coins = 5;  // not saved: a reload would lose it
+  load("MenuSplash");
+  EXPECT_EQ(SaveData::Instance->Coins, 5);
+}
+
+TEST_F(StartupScreens, NewconsentFirstRunShowsConsentOverTheSplashAndWaitsForAccept) {
+  load("MenuNewConsent");
+  EXPECT_EQ(log.countExact("first prefs: 0"), 1);
+  EXPECT_TRUE(active("Splash"));
+  EXPECT_TRUE(active("Consent"));
+  EXPECT_EQ(engine::Preferences::GetInt("ISFirst", 0), 1);
+  EXPECT_EQ(engine::Preferences::GetInt("app_open", 0), 1);
+  EXPECT_EQ(engine::Preferences::GetFloat("Music", 0), 1.0f);
+  eng->runFor(3.1f, kFrame);
+  EXPECT_FALSE(active("Splash"));
+  eng->runFor(6, kFrame);
+  EXPECT_EQ(sceneName(), "MenuNewConsent") << "no load before accept";
+  engine::GameObject::FindObjectOfType<newconsent>()->accepte();
+  EXPECT_TRUE(active("Loading"));
+  eng->runFor(4.9f, kFrame);
+  EXPECT_EQ(sceneName(), "MenuNewConsent");
+  eng->runFor(0.2f, kFrame);
+  EXPECT_EQ(sceneName(), "HomeMenu_Brassowl");
+}
+
+TEST_F(StartupScreens, NewconsentLaterRunGoesOnByItselfAfterFiveSeconds) {
+  engine::Preferences::SetInt("ISFirst", 1);
+  engine::Preferences::Save();
+  engine::Preferences::Unload();
+  load("MenuNewConsent");
+  EXPECT_EQ(log.countExact("first prefs: 1"), 1);
+  EXPECT_FALSE(active("Consent"));
+  EXPECT_TRUE(active("Loading"));
+  eng->runFor(5.1f, kFrame);
+  EXPECT_EQ(sceneName(), "HomeMenu_Brassowl");
+}
+
+}  // namespace
