@@ -1,0 +1,24 @@
+#pragma once
+// Spins its object about one local axis at a steady rate. The angle counts from 0 when the
+// component starts, not from the angle the object had; the other two axes keep their start values.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/math/Math.h"
+
+class ObjectRotator : public engine::Component {
+  ENGINE_COMPONENT(ObjectRotator, engine::Component)
+ public:
+  enum class Axis : int32_t { X = 0, Y = 1, Z = 2 };
+
+  Axis RotateAxis = Axis::X;
+  float RotarSpeed = 0;                 // degrees per second
+  float rotateDegree = 0;               // working angle, degrees in (-360, 360)
+  engine::Vector3 OriginalRotate{0};    // local Euler angles at start
+
+  void Start() override;
+  void Update() override;
+
+  static void reflect(engine::TypeBuilder<ObjectRotator>& t);
+};
