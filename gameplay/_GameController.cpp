@@ -1,0 +1,685 @@
+#include "gameplay/_GameController.h"
+
+#include <cstdio>
+
+#include "gameplay/GamePlayController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSettings.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/io/Log.h"
+#include "platform/io/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tweens.h"
+#include "services/AdsManager_Admob.h"
+#include "services/My_Ads_Manager.h"
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+#include "state/SaveLoad.h"
+
+ENGINE_REGISTER_COMPONENT(_GameController)
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+void setActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->SetActive(active);
+}
+
+void show(const Ref<engine::Text>& text, const std::string& value) {
+  if (engine::Text* t = text.get()) t->text = value;
+}
+
+engine::AudioSource* sourceOf(const Ref<GameObject>& object) {
+  GameObject* o = object.get();
+  return o ? o->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+const char* modeName(CurrentMode mode) {
+  switch (mode) {
+    case CurrentMode::CareerMode: return "CareerMode";
+    case CurrentMode::FreeMode: return "FreeMode";
+    case CurrentMode::CarStuntMode: return "CarStuntMode";
+  }
+  return "unknown mode";
+}
+
+}  // namespace
+
+void _GameController::reflect(engine::TypeBuilder<_GameController>& t) {
+  t.field("NextBtn", &_GameController::NextBtn)
+      .field("CoinObj", &_GameController::CoinObj)
+      .field("CoinTxt", &_GameController::CoinTxt)
+      .field("Level_No_Text", &_GameController::Level_No_Text)
+      .field("L_reward", &_GameController::L_reward)
+      .field("B_reward", &_GameController::B_reward)
+      .field("T_reward", &_GameController::T_reward)
+      .field("PreviousScene", &_GameController::PreviousScene)
+      .field("NextScene", &_GameController::NextScene)
+      .field("Game_Elements", &_GameController::Game_Elements)
+      .field("SFX_Elements", &_GameController::SFX_Elements)
+      .field("engineSound", &_GameController::engineSound)
+      .field("LevelCelebrate", &_GameController::LevelCelebrate)
+      .field("LevelPauseAudio", &_GameController::LevelPauseAudio)
+      .field("allPlayers", &_GameController::allPlayers)
+      .field("PlayableLevels", &_GameController::PlayableLevels)
+      .field("CareerModeLevels", &_GameController::CareerModeLevels)
+      .field("FreeModeLevels", &_GameController::FreeModeLevels)
+      .field("CarStuntModeLevels", &_GameController::CarStuntModeLevels)
+      .field("GameWinDelay", &_GameController::GameWinDelay)
+      .field("GameLooseDelay", &_GameController::GameLooseDelay)
+      .field("cutsceneCamera", &_GameController::cutsceneCamera)
+      .field("_RCCCamera", &_GameController::_RCCCamera);
+  t.method("GameTimer", &_GameController::GameTimer)
+      .method("DisableCheckpointIndicator", &_GameController::DisableCheckpointIndicator)
+      .method("StartCountDown", &_GameController::StartCountDown)
+      .method("OnLevelCheck", &_GameController::OnLevelCheck)
+      .method("ShowInstruction", &_GameController::ShowInstruction)
+      .method("EnableCheckPoint", &_GameController::EnableCheckPoint)
+      .method("EnableControls", &_GameController::EnableControls)
+      .method("DisableControls", &_GameController::DisableControls)
+      .method("ChangeCarCam", &_GameController::ChangeCarCam)
+      .method("UpdateCoins", &_GameController::UpdateCoins)
+      .method("LevelComplete", &_GameController::LevelComplete)
+      .method("ActiveEndCutScene", &_GameController::ActiveEndCutScene)
+      .method("WatchVideoDouble", &_GameController::WatchVideoDouble)
+      .method("WatchVideoToReviveChances", &_GameController::WatchVideoToReviveChances)
+      .method("WatchVideoToReviveTime", &_GameController::WatchVideoToReviveTime)
+      .method("WatchVideoToskip", &_GameController::WatchVideoToskip)
+      .method("NextLevel", &_GameController::NextLevel)
+      .method("RetryLevel", &_GameController::RetryLevel)
+      .method("MainMenu", &_GameController::MainMenu)
+      .method("LoadScene", &_GameController::LoadScene)
+      .method("PauseGame", &_GameController::PauseGame)
+      .method("ResumeGame", &_GameController::ResumeGame)
+      .method("InterStitialIsClosed", &_GameController::InterStitialIsClosed)
+      .method("InterStitialIsClosed_pause", &_GameController::InterStitialIsClosed_pause)
+      .method("ChangeMusic", &_GameController::ChangeMusic);
+}
+
+const Level_Data* _GameController::currentLevelData() const {
+  if (currentLevel < 1 || currentLevel > static_cast<int32_t>(Levels.size())) return nullptr;
+  return &Levels[currentLevel - 1];
+}
+
+// ---------------------------------------------------------------- set-up
+
+void _GameController::Start() {
+  GameManager& gm = GameManager::Instance();
+  gm.GameStatus.reset();
+  engine::Time::setTimeScale(1);
+  resetAudioOutput();
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(gm.SoundVal);
+  Init();
+  if (!SFX_Elements.BGMusicLoops.empty() && !SFX_Elements.BGMusic.empty())
+    if (engine::AudioSource* music = sourceOf(SFX_Elements.BGMusicLoops[0])) {
+      music->clip = SFX_Elements.BGMusic[0];
+      music->Play();
+    }
+}
+
+void _GameController::Init() {
+  GameManager& gm = GameManager::Instance();
+  if (!gm.Initialized) InitializeGame();
+  InitializeAudio(nullptr, "FX_AudioSource");
+  FX_AudioSource = GameObject::Find("FX_AudioSource");
+  switch (gm.currentmode) {
+    case CurrentMode::CareerMode: Levels = CareerModeLevels; break;
+    case CurrentMode::FreeMode:
+      Levels = FreeModeLevels;
+      UpdateCoins();
+      setActive(CoinObj, true);
+      break;
+    case CurrentMode::CarStuntMode: Levels = CarStuntModeLevels; break;
+  }
+  SpecifyCurrentLevel();
+  InitializeLevel();
+  ActivateLevel();
+  SpawnPlayer();
+  const Level_Data* level = currentLevelData();
+  isTimerEnabled = level && level->isTimeBased;
+  setActive(Game_Elements.Timer, isTimerEnabled);
+  if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
+}
+
+void _GameController::InitializeGame() {
+  SaveData::Instance = std::make_shared<SaveData>();
+  SaveLoad::LoadProgress();
+  GameManager::Instance().Initialized = true;
+}
+
+void _GameController::SpecifyCurrentLevel() {
+  currentLevel = GameManager::Instance().CurrentLevel;
+  show(Level_No_Text, std::to_string(currentLevel));
+}
+
+void _GameController::InitializeLevel() {
+  engine::Time::setTimeScale(1);
+  setActive(Game_Elements.LevelComplete, false);
+  setActive(Game_Elements.FinalComplete, false);
+  setActive(Game_Elements.LevelFailed, false);
+  setActive(Game_Elements.LoadingScreen, false);
+  setActive(Game_Elements.PauseMenu, false);
+}
+
+void _GameController::ActivateLevel() {
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    GameObject* root = Levels[i].LevelObject.get();
+    if (!root) continue;
+    if (static_cast<int32_t>(i) + 1 == currentLevel)
+      root->SetActive(true);
+    else
+      GameObject::Destroy(root);
+  }
+  const Level_Data* level = currentLevelData();
+  if (!level) {
+    engine::Log::error("_GameController: level " + std::to_string(currentLevel) + " is not in the level list of " +
+                       modeName(GameManager::Instance().currentmode) + " (" + std::to_string(Levels.size()) +
+                       " levels)");
+    return;
+  }
+  GameManager::Instance().Objectives = static_cast<int32_t>(level->Objectives.size());
+  LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
+}
+
+void _GameController::SpawnPlayer() {
+  const Level_Data* level = currentLevelData();
+  if (!level) return;
+  engine::Transform* spawn = level->PrimaryPlayer.SpawnPoint.get();
+  if (spawn) {
+    spawnPos = spawn->position();
+    spawnRot = spawn->rotation();
+  }
+  const int32_t car = GameManager::Instance().CurrentPlayer;
+  if (car < 0 || car >= static_cast<int32_t>(allPlayers.size())) {
+    engine::Log::error("_GameController: no entry " + std::to_string(car) + " in allPlayers (" +
+                       std::to_string(allPlayers.size()) + " cars)");
+    return;
+  }
+  player = allPlayers[car].PlayerObject;
+  if (GameObject* p = player.get()) {
+    p->transform()->setPosition(spawnPos);
+    p->transform()->setRotation(spawnRot);
+    p->SetActive(true);
+  }
+  if (auto* presentation = GetComponent<GamePlayController>()) {
+    presentation->PlayerCar = player;
+    presentation->spawnPoint = spawn;
+  }
+}
+
+void _GameController::EnableControls() {
+  setActive(Game_Elements.Hud, true);
+  setActive(Game_Elements.Controlls, true);
+  if (GameObject* rig = _RCCCamera.get())
+    if (auto* cam = rig->GetComponentInChildren<engine::Camera>(true)) cam->setEnabled(true);
+  if (engine::AudioSource* s = engineSound.get()) s->Play();
+}
+
+void _GameController::DisableControls() {
+  setActive(Game_Elements.Hud, false);
+  setActive(Game_Elements.Controlls, false);
+  if (GameObject* rig = _RCCCamera.get())
+    if (auto* cam = rig->GetComponentInChildren<engine::Camera>(true)) cam->setEnabled(false);
+}
+
+void _GameController::ChangeCarCam() {}
+
+void _GameController::UpdateCoins() {
+  if (SaveData::Instance) show(CoinTxt, std::to_string(SaveData::Instance->Coins));
+}
+
+// ---------------------------------------------------------------- countdown, clock, objectives
+
+void _GameController::StartCountDown() {
+  if (CountdownStarted) return;
+  if (auto* presentation = GetComponent<GamePlayController>())
+    if (GameObject* c = presentation->characterControllerObj.get()) c->SetActive(false);
+  if (engine::AudioSource* s = engineSound.get()) s->Play();
+  DisableControls();
+  if (!cutsceneCamera.empty()) setActive(cutsceneCamera[0], true);
+  StartCoroutine(CountdownRoutine());
+  CountdownStarted = true;
+}
+
+void _GameController::showNumber(const Ref<GameObject>& display, const std::shared_ptr<engine::AudioClip>& clip) {
+  setActive(display, true);
+  playEffect(clip);
+  if (engine::Text* text = Game_Elements.countdownText.get()) {
+    text->transform()->setLocalScale(engine::Vector3(0));
+    engine::Tweens::Scale(text->transform(), engine::Vector3(1), 0.5f).SetEase(engine::Ease::Linear).SetUpdate(true);
+  }
+}
+
+void _GameController::playEffect(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!clip) return;
+  if (engine::AudioSource* fx = sourceOf(FX_AudioSource)) fx->PlayOneShot(clip);
+}
+
+engine::Routine _GameController::CountdownRoutine() {
+  auto camera = [this](size_t i) -> Ref<GameObject> { return i < cutsceneCamera.size() ? cutsceneCamera[i] : Ref<GameObject>(); };
+  showNumber(Game_Elements.countdown_3, SFX_Elements.three);
+  co_await engine::waitSeconds(2);
+  setActive(camera(1), true);
+  setActive(camera(0), false);
+  setActive(Game_Elements.countdown_3, false);
+  showNumber(Game_Elements.countdown_2, SFX_Elements.two);
+  co_await engine::waitSeconds(2);
+  setActive(camera(2), true);
+  setActive(camera(1), false);
+  setActive(Game_Elements.countdown_2, false);
+  showNumber(Game_Elements.countdown_1, SFX_Elements.one);
+  co_await engine::waitSeconds(2);
+  setActive(Game_Elements.countdown_1, false);
+  showNumber(Game_Elements.countdown_Go, SFX_Elements.go);
+  co_await engine::waitSeconds(1);
+  setActive(camera(2), false);
+  setActive(Game_Elements.countdown_Go, false);
+  EnableControls();
+}
+
+void _GameController::GameTimer() {
+  if (TimerPaused) return;
+  GameManager& gm = GameManager::Instance();
+  const bool lost = gm.GameStatus == GameManager::kLost;
+  if (LevelTime >= 0 && !lost && gm.Objectives >= 1) LevelTime -= 1;
+  const int s = static_cast<int>(LevelTime);
+  minutes = s / 60;
+  seconds = s % 60;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, seconds);
+  time = buffer;
+  show(Game_Elements.Timer_txt, time);
+  if (LevelTime > 0 && LevelTime <= 15) {
+    if (engine::Text* t = Game_Elements.Timer_txt.get()) t->color = engine::Color::red();
+    setActive(SFX_Elements.CountDown, true);
+    if (gm.Objectives <= 0) setActive(SFX_Elements.CountDown, false);
+  } else if (LevelTime == 0 && !lost && gm.Objectives >= 1) {
+    setActive(SFX_Elements.CountDown, false);
+    gm.GameLoose(0);
+  }
+}
+
+void _GameController::OnLevelCheck(int /*reasonIndex*/) {
+  // Once won, a late report (a second TaskComplete, a loss after the win) must not run the win
+  // branch again: it would pay the reward twice.
+  if (levelWon_) {
+    engine::Log::info("OnLevelCheck: the level is already won; report ignored");
+    return;
+  }
+  GameManager& gm = GameManager::Instance();
+  const Level_Data* level = currentLevelData();
+  const bool hasObjectives = level && !level->Objectives.empty();
+  const bool lost = gm.GameStatus == GameManager::kLost;
+  if (gm.Objectives >= 1 && !lost) {
+    if (hasObjectives)
+      ActivateFinishPoint();
+    else
+      engine::Log::warning("No Objectives have been defined in the inspector !");
+    return;
+  }
+  if (gm.Objectives != 0) {
+    DisableAudio();
+    playEffect(SFX_Elements.LevelFailedSFX);
+    StartCoroutine(OnLevelStatus());
+    return;
+  }
+  levelWon_ = true;
+  if (hasObjectives)
+    ActivateFinishPoint();
+  else
+    engine::Log::warning("No Objectives have been defined in the inspector !");
+  GiveRewards();
+  DisableAudio();
+  playEffect(SFX_Elements.LevelCompleteSFX);
+  StartCoroutine(OnLevelStatus());
+}
+
+void _GameController::ActivateFinishPoint() {
+  const Level_Data* level = currentLevelData();
+  if (!level) return;
+  const auto& o = level->Objectives;
+  const int n = static_cast<int>(o.size());
+  const int f = FinishCount;
+  if (n == 0) return;
+  if (f == 0) {
+    setActive(o[0].FinishPoint, true);
+  } else if (f < n) {
+    setActive(o[f - 1].FinishPoint, false);
+    setActive(o[f].FinishPoint, true);
+  } else if (f == n) {
+    setActive(o[n - 1].FinishPoint, false);
+  }
+}
+
+void _GameController::ShowInstruction() {
+  const Level_Data* level = currentLevelData();
+  if (level && FinishCount >= 0 && FinishCount < static_cast<int32_t>(level->Objectives.size()))
+    show(Game_Elements.InstructionText, level->Objectives[FinishCount].Instruction);
+  FinishCount += 1;
+}
+
+void _GameController::EnableCheckPoint() {
+  setActive(Game_Elements.CheckPoint_obj, true);
+  Invoke("DisableCheckpointIndicator", 2);
+}
+
+void _GameController::DisableCheckpointIndicator() { setActive(Game_Elements.CheckPoint_obj, false); }
+
+// ---------------------------------------------------------------- outcome
+
+void _GameController::GiveRewards() {
+  const Level_Data* level = currentLevelData();
+  if (!level) return;
+  const auto& tiers = level->RewardLevels;
+  for (size_t k = 0; k < tiers.size(); ++k) {
+    // Tier k pays its entry k; a tier with fewer entries has nothing to pay at that position.
+    if (tiers[k].RewardInfo.size() <= k) {
+      engine::Log::warning("GiveRewards: level " + std::to_string(currentLevel) + " of " +
+                           modeName(GameManager::Instance().currentmode) + ": reward tier " + std::to_string(k) +
+                           " has " + std::to_string(tiers[k].RewardInfo.size()) + " entries, needs at least " +
+                           std::to_string(k + 1) + "; tier skipped");
+      continue;
+    }
+    reward = tiers[k].RewardInfo[k].RewardAmount;
+    bonus = engine::Random::Range(200, 500);
+    total = reward + bonus;
+    show(L_reward, std::to_string(reward));
+    show(B_reward, std::to_string(bonus));
+    show(T_reward, std::to_string(total));
+    if (SaveData::Instance) SaveData::Instance->Coins += total;
+  }
+}
+
+engine::Routine _GameController::OnLevelStatus() {
+  CancelInvoke();
+  GameManager::Instance().PauseTimer();
+  setActive(SFX_Elements.CountDown, false);
+  if (GameManager::Instance().GameStatus == GameManager::kLost) {
+    setActive(Game_Elements.LevelDefeat, true);
+    co_await engine::waitSeconds(GameLooseDelay);
+    setActive(Game_Elements.LevelFailed, true);
+  } else {
+    setActive(Game_Elements.LevelVictory, true);
+    UpdateLevel();
+    co_await engine::waitSeconds(GameWinDelay);
+    if (currentLevel == PlayableLevels) {
+      setActive(Game_Elements.FinalComplete, true);
+      if (engine::Button* next = NextBtn.get()) {
+        next->onClick.RemoveAllListeners();
+        next->onClick.AddListener([this] { MainMenu(); }, this);
+      }
+    } else {
+      setActive(Game_Elements.LevelComplete, true);
+    }
+  }
+  co_await engine::waitSecondsRealtime(2);
+  engine::Time::setTimeScale(0);
+  ShowAds();
+}
+
+void _GameController::UpdateLevel() {
+  if (!SaveData::Instance) return;
+  SaveData& save = *SaveData::Instance;
+  int32_t* counter = nullptr;
+  switch (GameManager::Instance().currentmode) {
+    case CurrentMode::CareerMode: counter = &save.CareerLevel; break;
+    case CurrentMode::FreeMode: counter = &save.FreeLevel; break;
+    case CurrentMode::CarStuntMode: counter = &save.CarStuntLevel; break;
+  }
+  if (counter && currentLevel == *counter) {
+    *counter = currentLevel + 1;
+    SaveLoad::SaveProgress();
+  }
+}
+
+void _GameController::LevelComplete() {
+  DisableControls();
+  ActiveEndCutScene();
+}
+
+void _GameController::ActiveEndCutScene() {
+  engine::Log::info("ActiveEndCutScene");
+  const Level_Data* level = currentLevelData();
+  if (level && !level->EndCutObject.empty()) {
+    const int pick = engine::Random::Range(0, static_cast<int>(level->EndCutObject.size()));
+    setActive(level->EndCutObject[pick], true);
+  } else {
+    engine::Log::warning("ActiveEndCutScene: level " + std::to_string(currentLevel) + " has no end cut-scene");
+  }
+  setActive(player, false);
+}
+
+void _GameController::WatchVideoDouble() {
+  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
+  if (!ads || !ads->IsRewardedVideoAvailable()) return;
+  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::DoubleReward);
+  My_Ads_Manager::ShowRewardedVideo();
+}
+
+void _GameController::DoubleReward() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::DoubleReward);
+  if (engine::Button* b = Game_Elements.DoubleRewardBtn.get()) b->gameObject()->SetActive(false);
+  show(T_reward, std::to_string(2 * total));
+  if (SaveData::Instance) SaveData::Instance->Coins += total;
+  StartCoroutine(AudioReset());
+}
+
+void _GameController::WatchVideoToReviveChances() {
+  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
+  if (!ads || !ads->IsRewardedVideoAvailable()) return;
+  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::RevivePlayerChances);
+  My_Ads_Manager::ShowRewardedVideo();
+}
+
+void _GameController::RevivePlayerChances() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::RevivePlayerChances);
+  reviveCommon(false);
+  if (auto* presentation = GetComponent<GamePlayController>()) {
+    presentation->Chances = 3;
+    if (engine::Text* t = presentation->ChancesText.get()) t->text = std::to_string(presentation->Chances);
+  }
+  GameManager::Instance().GameStatus.reset();
+  StartCoroutine(AudioResetRevive());
+}
+
+void _GameController::WatchVideoToReviveTime() {
+  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
+  if (!ads || !ads->IsRewardedVideoAvailable()) return;
+  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::RevivePlayerTime);
+  My_Ads_Manager::ShowRewardedVideo();
+}
+
+void _GameController::RevivePlayerTime() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::RevivePlayerTime);
+  reviveCommon(true);
+  GameManager::Instance().GameStatus.reset();
+  StartCoroutine(AudioResetRevive());
+}
+
+void _GameController::reviveCommon(bool freshClock) {
+  setActive(Game_Elements.ReasonObject, false);
+  setActive(Game_Elements.LevelFailed, false);
+  if (engine::Button* b = Game_Elements.ReviveChancesBtn.get()) b->gameObject()->SetActive(false);
+  if (engine::Button* b = Game_Elements.ReviveTimeBtn.get()) b->gameObject()->SetActive(false);
+  engine::Time::setTimeScale(1);
+  if (freshClock) {
+    if (engine::Text* t = Game_Elements.Timer_txt.get()) t->color = engine::Color::white();
+    if (const Level_Data* level = currentLevelData()) LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
+  }
+  GameManager::Instance().ResumeTimer();
+  if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
+}
+
+void _GameController::WatchVideoToskip() {
+  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
+  if (!ads || !ads->IsRewardedVideoAvailable()) return;
+  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::SkipLevel);
+  My_Ads_Manager::ShowRewardedVideo();
+}
+
+void _GameController::SkipLevel() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::SkipLevel);
+  NextLevel();
+}
+
+void _GameController::NextLevel() {
+  if (currentLevel == PlayableLevels) return;
+  GameManager::Instance().CurrentLevel += 1;
+  LoadScene(NextScene);
+}
+
+void _GameController::RetryLevel() { LoadScene(NextScene); }
+
+void _GameController::MainMenu() { LoadScene(PreviousScene); }
+
+void _GameController::LoadScene(std::string sceneName) {
+  setActive(Game_Elements.LoadingScreen, true);
+  engine::Time::setTimeScale(1);
+  StartCoroutine(LoadSceneRoutine(std::move(sceneName)));
+}
+
+engine::Routine _GameController::LoadSceneRoutine(std::string sceneName) {
+  co_await engine::waitSeconds(1);
+  async = engine::SceneManager::get().LoadSceneAsync(sceneName);
+  co_await engine::waitLoad(async);
+}
+
+void _GameController::Update() {
+  if (!async) return;
+  const float progress = async->progress();
+  const int percent = progress >= 0.9f ? 100 : static_cast<int>(progress * 100);
+  show(Game_Elements.percText, std::to_string(percent) + "%");
+}
+
+void _GameController::PauseGame() {
+  setActive(Game_Elements.PauseMenu, true);
+  DisableAudio();
+  if (engine::AudioSource* s = sourceOf(LevelPauseAudio)) s->Play();
+  engine::Time::setTimeScale(0);
+  ShowAdPause();
+}
+
+void _GameController::ResumeGame() {
+  setActive(Game_Elements.PauseMenu, false);
+  engine::Time::setTimeScale(1);
+  EnableAudio();
+  if (engine::AudioSource* s = sourceOf(LevelPauseAudio)) s->Stop();
+}
+
+void _GameController::ShowAds() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onInterstitialClosedEvent.add(this, &_GameController::InterStitialIsClosed);
+  My_Ads_Manager::ShowInterstitial();
+}
+
+void _GameController::ShowAdPause() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onInterstitialClosedEvent.add(this, &_GameController::InterStitialIsClosed_pause);
+  My_Ads_Manager::ShowInterstitial();
+}
+
+void _GameController::InterStitialIsClosed() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onInterstitialClosedEvent.remove(this, &_GameController::InterStitialIsClosed);
+  StartCoroutine(AudioReset());
+}
+
+void _GameController::InterStitialIsClosed_pause() {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
+    ads->onInterstitialClosedEvent.remove(this, &_GameController::InterStitialIsClosed_pause);
+  StartCoroutine(PauseAudioReset());
+}
+
+// ---------------------------------------------------------------- audio
+
+void _GameController::InitializeAudio(GameObject* /*unused*/, const std::string& name) {
+  AudioSource_Parent = GameObject::Find("SFXController");
+  GameObject* fx = GameObject::Create(name);
+  if (GameObject* parent = AudioSource_Parent.get()) {
+    fx->transform()->setPosition(parent->transform()->position());
+    fx->transform()->setRotation(parent->transform()->rotation());
+    fx->transform()->SetParent(parent->transform());
+  } else {
+    engine::Log::warning("_GameController: no scene object named \"SFXController\" for the effects source");
+  }
+  fx->AddComponent<engine::AudioSource>()->priority = 128;
+}
+
+void _GameController::ChangeMusic() {
+  Music_index += 1;
+  if (Music_index >= static_cast<int32_t>(SFX_Elements.BGMusic.size())) Music_index = 0;
+  if (SFX_Elements.BGMusicLoops.empty() || SFX_Elements.BGMusic.empty()) return;
+  if (engine::AudioSource* music = sourceOf(SFX_Elements.BGMusicLoops[0])) {
+    music->clip = SFX_Elements.BGMusic[Music_index];
+    music->Play();
+  }
+}
+
+void _GameController::DisableAudio() {
+  for (auto& loop : SFX_Elements.BGMusicLoops) setActive(loop, false);
+  setCarSounds(false);
+  setActive(LevelCelebrate, false);
+}
+
+void _GameController::EnableAudio() {
+  for (auto& loop : SFX_Elements.BGMusicLoops) setActive(loop, true);
+  if (!SFX_Elements.BGMusicLoops.empty())
+    if (engine::AudioSource* music = sourceOf(SFX_Elements.BGMusicLoops[0])) music->Play();
+  setCarSounds(true);
+  setActive(LevelCelebrate, true);
+}
+
+void _GameController::setCarSounds(bool /*on*/) {}
+
+void _GameController::resetAudioOutput() { engine::AudioSettings::Reset(); }
+
+engine::Routine _GameController::AudioReset() {
+  co_await engine::nextFrame();
+  resetAudioOutput();
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(1.0f);
+}
+
+engine::Routine _GameController::PauseAudioReset() {
+  co_await engine::nextFrame();
+  resetAudioOutput();
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(1.0f);
+  setActive(LevelPauseAudio, false);
+  setActive(LevelPauseAudio, true);
+  if (engine::AudioSource* s = sourceOf(LevelPauseAudio)) s->Play();
+}
+
+engine::Routine _GameController::AudioResetRevive() {
+  co_await engine::nextFrame();
+  resetAudioOutput();
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(1.0f);
+  if (!SFX_Elements.BGMusicLoops.empty()) {
+    setActive(SFX_Elements.BGMusicLoops[0], false);
+    setActive(SFX_Elements.BGMusicLoops[0], true);
+  }
+}
+
+engine::Routine _GameController::AudioResetBg() {
+  co_await engine::nextFrame();
+  resetAudioOutput();
+  engine::AudioListener::setPause(false);
+  engine::AudioListener::setVolume(1.0f);
+  EnableAudio();
+}
+
+void _GameController::OnApplicationPause(bool paused) {
+  if (paused)
+    engine::Log::info("App is paused");
+  else
+    StartCoroutine(AudioResetBg());
+}
