@@ -1,0 +1,9 @@
+#include "FrameworkTestSupport.h"
+
+namespace fwtest {
+
+ENGINE_REGISTER_COMPONENT(Recorder)
+
+void Recorder::reflect(engine::TypeBuilder<Recorder>& t) { t.method("Note", &Recorder::Note); }
+
+}  // namespace fwtest
