@@ -11,6 +11,8 @@
 #include "platform/io/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/CarController.h"
 #include "services/AdsManager_Admob.h"
 #include "services/My_Ads_Manager.h"
 #include "state/GameManager.h"
@@ -226,7 +228,11 @@ void _GameController::DisableControls() {
     if (auto* cam = rig->GetComponentInChildren<engine::Camera>(true)) cam->setEnabled(false);
 }
 
-void _GameController::ChangeCarCam() {}
+void _GameController::ChangeCarCam() {
+  GameObject* rig = _RCCCamera.get();
+  auto* carCamera = rig ? rig->GetComponentInChildren<engine::CarCamera>(true) : nullptr;
+  if (carCamera) carCamera->ChangeCamera();
+}
 
 void _GameController::UpdateCoins() {
   if (SaveData::Instance) show(CoinTxt, std::to_string(SaveData::Instance->Coins));
@@ -637,7 +643,10 @@ void _GameController::EnableAudio() {
   setActive(LevelCelebrate, true);
 }
 
-void _GameController::setCarSounds(bool /*on*/) {}
+void _GameController::setCarSounds(bool on) {
+  GameObject* car = player.get();
+  if (auto* controller = car ? car->GetComponent<engine::CarController>() : nullptr) controller->engineSoundOn = on;
+}
 
 void _GameController::resetAudioOutput() { engine::AudioSettings::Reset(); }
 

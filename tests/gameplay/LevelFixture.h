@@ -1,11 +1,12 @@
 #pragma once
 // A headless engine with the level test scene loaded: a fresh game state and saved progress
-// in a temporary data folder, a fixed random seed, frames of 1/60 s.
+// in a temporary data folder, a fixed random seed (the engine seeds the shared generator), frames of 1/60 s.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "gameplay/EndCutSceneHandler.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/_GameController.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,8 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Random.h"
 #include "platform/io/TempFolder.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
@@ -23,12 +26,17 @@ class LevelFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
+    // The fixture scene uses these components; naming them keeps their registration linked in.
+    (void)EndCutSceneHandler::staticType();
+    (void)engine::BoxCollider::staticType();
+    (void)engine::CapsuleCollider::staticType();
     engine::DataFolder::configure({dir.path(), dir / "config"});
     GameManager::ResetToDefaults();
     GameManager::Instance().Initialized = true;
     SaveData::Instance = std::make_shared<SaveData>();
-    engine::Random::InitState(1234);
-    eng = std::make_unique<engine::Engine>();
+    engine::EngineOptions options;
+    options.seed = 1234;
+    eng = std::make_unique<engine::Engine>(options);
     eng->scenes().addSearchPath(STUNTCAR_TEST_DATA_DIR);
   }
   void TearDown() override {
