@@ -115,7 +115,7 @@ std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& name) {
       throw std::runtime_error(path.string() + ": field \"" + key + "\": " + e.what());
     }
   }
-  if (!m->texture.empty() && !fs::exists(fs::path(assets.contentDir()) / m->texture))
+  if (!m->texture.empty() && m->texture.rfind("builtin:", 0) != 0 && !fs::exists(fs::path(assets.contentDir()) / m->texture))
     throw std::runtime_error(path.string() + ": texture " + m->texture + " does not exist");
   return m;
 }

@@ -34,7 +34,8 @@ class Material : public Asset {
 
   Shader shader = Shader::Standard;
   Color color = Color::white();
-  std::string texture;  // path in the content folder, empty for none
+  std::string texture;  // path in the content folder, or a generated "builtin:checker", "builtin:grid",
+                        // "builtin:stripes", "builtin:noise", "builtin:asphalt"; empty for none
   Color emission = Color::black();
   float smoothness = 0.3f;  // 0 matte .. 1 glossy
   // Sky colours (Skybox shader).

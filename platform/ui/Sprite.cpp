@@ -55,7 +55,8 @@ std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
         throw std::runtime_error(json.string() + ": field \"" + key + "\": " + e.what());
       }
     }
-    if (!sprite->texture.empty() && !fs::exists(fs::path(assets.contentDir()) / sprite->texture))
+    if (!sprite->texture.empty() && sprite->texture.rfind("builtin:", 0) != 0 &&
+        !fs::exists(fs::path(assets.contentDir()) / sprite->texture))
       throw std::runtime_error(json.string() + ": texture " + sprite->texture + " does not exist");
     return sprite;
   }

@@ -65,7 +65,9 @@ TEST(PrimitiveMesh, RampsFitTheUnitCubeAndRiseTowardsPlusZ) {
   // The wedge's top edge is at the back: every vertex with y = 0.5 has z = 0.5.
   for (const char* name : {"wedge", "quarterpipe"}) {
     for (const MeshVertex& v : PrimitiveMesh::build(name).vertices) {
-      if (v.position.y > 0.499f) EXPECT_NEAR(v.position.z, 0.5f, 1e-5f) << name;
+      if (v.position.y > 0.499f) {
+        EXPECT_NEAR(v.position.z, 0.5f, 1e-5f) << name;
+      }
     }
   }
 }

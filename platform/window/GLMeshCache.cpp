@@ -1,0 +1,52 @@
+#include "platform/window/GLMeshCache.h"
+
+#include <cstddef>
+
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/window/GLHeaders.h"
+
+namespace engine {
+
+GLMeshCache::~GLMeshCache() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+}
+
+const GLMesh& GLMeshCache::get(const std::string& requested) {
+  const std::string& name = PrimitiveMesh::exists(requested) ? requested : PrimitiveMesh::names().front();
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return it->second;
+
+  MeshData data = PrimitiveMesh::build(name);
+  GLMesh m;
+  Vector3 lo, hi;
+  data.bounds(lo, hi);
+  m.centre = (lo + hi) * 0.5f;
+  for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
+  m.indexCount = static_cast<int>(data.indices.size());
+
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  return meshes_.emplace(name, m).first->second;
+}
+
+}  // namespace engine

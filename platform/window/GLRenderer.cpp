@@ -1,0 +1,400 @@
+#include "platform/window/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/window/GLHeaders.h"
+#include "platform/window/GLShader.h"
+#include "platform/window/RendererShaders.h"
+
+namespace engine {
+
+namespace {
+
+struct QualityLevel {
+  float renderScale;   // of the window's resolution
+  int samples;         // multisampling (1: none)
+  int shadowSize;      // 0: no shadows
+  int shadowTaps;
+  float shadowExtent;  // metres each way round the focus
+};
+constexpr QualityLevel kQuality[3] = {
+    {0.7f, 1, 0, 0, 0},
+    {1.0f, 1, 1024, 1, 45},
+    {1.0f, 4, 2048, 9, 60},
+};
+
+bool isTransparent(const Material* m) {
+  return m && (m->shader == Material::Shader::Transparent || m->shader == Material::Shader::Additive || m->color.a < 0.999f);
+}
+
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4& m) {
+    auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes[0] = row(3) + row(0);
+    planes[1] = row(3) - row(0);
+    planes[2] = row(3) + row(1);
+    planes[3] = row(3) - row(1);
+    planes[4] = row(3) + row(2);
+    planes[5] = row(3) - row(2);
+  }
+  bool visible(const Vector3& c, float r) const {
+    for (const Vector4& p : planes) {
+      float len = glm::length(Vector3(p));
+      if (glm::dot(Vector3(p), c) + p.w < -r * len) return false;
+    }
+    return true;
+  }
+};
+
+Vector3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct GLRenderer::Prepared {
+  const RenderItem* item = nullptr;
+  const GLMesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Matrix4 model{1};
+  glm::mat3 normalMatrix{1};
+  bool mirrored = false;  // negative scale: the winding is reversed
+  bool transparent = false;
+  Vector3 centre{0, 0, 0};
+  float radius = 0;
+};
+
+GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
+  surface_ = std::make_unique<GLShader>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+  shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+  sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+  glBindVertexArray(0);
+
+  surface_->use();
+  surface_->set("uTexture", 0);
+  surface_->set("uShadowMap", 1);
+}
+
+GLRenderer::~GLRenderer() {
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+  if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+  if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+  if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+}
+
+void GLRenderer::setScreenSize(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+}
+
+void GLRenderer::ensureTarget(int width, int height, int samples) {
+  if (targetFbo_ && width == targetWidth_ && height == targetHeight_ && samples == targetSamples_) return;
+  if (!targetFbo_) {
+    glGenFramebuffers(1, &targetFbo_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  targetWidth_ = width;
+  targetHeight_ = height;
+  targetSamples_ = samples;
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::draw(const RenderFrame& frame) {
+  stats_ = Stats{};
+  const QualityLevel& q = kQuality[std::clamp(frame.quality, 0, 2)];
+  stats_.renderScale = q.renderScale;
+  int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * q.renderScale)));
+  int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * q.renderScale)));
+  unsigned framebuffer = 0;
+  if (q.renderScale < 1 || q.samples > 1) {
+    ensureTarget(w, h, q.samples);
+    framebuffer = targetFbo_;
+  }
+
+  std::vector<Prepared> items;
+  items.reserve(frame.items.size());
+  for (const RenderItem& item : frame.items) {
+    Prepared p;
+    p.item = &item;
+    p.mesh = &meshes_.get(item.mesh);
+    p.material = item.material.get();
+    p.model = item.localToWorld;
+    glm::mat3 linear(p.model);
+    p.mirrored = glm::determinant(linear) < 0;
+    p.normalMatrix = glm::transpose(glm::inverse(linear));
+    p.transparent = isTransparent(p.material);
+    p.centre = Vector3(p.model * Vector4(p.mesh->centre, 1));
+    float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    p.radius = p.mesh->radius * scale;
+    items.push_back(p);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  if (frame.views.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  bool shadowReady = false;
+  for (const RenderView& view : frame.views) {
+    bool wantShadows = frame.light.present && frame.light.shadows && q.shadowSize > 0;
+    if (wantShadows && !shadowReady && view.clearFlags != Camera::ClearFlags::DepthOnly) {
+      drawShadows(frame, view, items, std::clamp(frame.quality, 0, 2), framebuffer, w, h);
+      shadowReady = true;
+    }
+    drawView(frame, view, items, w, h, wantShadows && shadowReady);
+    ++stats_.views;
+  }
+
+  if (framebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Resolves the samples, or scales the smaller picture up to the window.
+    glBlitFramebuffer(0, 0, w, h, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                      q.samples > 1 ? GL_NEAREST : GL_LINEAR);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  glBindVertexArray(0);
+  if (overlay_) overlay_();
+}
+
+void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,
+                             int quality, unsigned framebuffer, int w, int h) {
+  const QualityLevel& q = kQuality[quality];
+  shadowMap_.ensure(q.shadowSize);
+  // Centre the map a little ahead of the camera, where the player looks.
+  Vector3 forward = glm::normalize(Vector3(glm::inverse(view.worldToCamera) * Vector4(0, 0, 1, 0)));
+  Vector3 focus = view.position + forward * (q.shadowExtent * 0.6f);
+  shadowMap_.aim(focus, frame.light.direction, q.shadowExtent);
+  shadowMap_.begin();
+  shadow_->use();
+  shadow_->set("uLightViewProj", shadowMap_.lightViewProj());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);  // thin pieces (planes, loops) must cast from both sides
+  glDisable(GL_BLEND);
+  Frustum lightFrustum(shadowMap_.lightViewProj());
+  for (const Prepared& p : items) {
+    if (!p.item->castShadows || p.transparent) continue;
+    if (!lightFrustum.visible(p.centre, p.radius)) continue;
+    shadow_->set("uModel", p.model);
+    glBindVertexArray(p.mesh->vao);
+    glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadowCasters;
+  }
+  shadowMap_.end(w, h, framebuffer);
+}
+
+void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool shadowed) {
+  const Material* m = p.material;
+  static const Material fallback("Default");
+  if (!m) m = &fallback;
+  surface_->set("uModel", p.model);
+  surface_->set("uNormalMatrix", p.normalMatrix);
+  surface_->set("uColor", m->color);
+  surface_->set("uEmission", rgb(m->emission));
+  bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
+  surface_->set("uLit", lit ? 1 : 0);
+  surface_->set("uSmoothness", Mathf::Clamp01(m->smoothness));
+  Vector2 scale = m->GetTextureScale("_MainTex"), offset = m->GetTextureOffset("_MainTex");
+  surface_->set("uUvTransform", Vector4(scale.x, scale.y, offset.x, offset.y));
+  surface_->set("uShadowTaps", shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m->texture.empty() ? textures_.white().id : textures_.get(m->texture).id);
+}
+
+void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition) {
+  static const Material defaultSky = [] {
+    Material m("Default sky");
+    m.shader = Material::Shader::Skybox;
+    return m;
+  }();
+  const Material* m = frame.settings.skybox ? frame.settings.skybox.get() : &defaultSky;
+  sky_->use();
+  sky_->set("uInverseViewProj", glm::inverse(viewProj));
+  sky_->set("uCameraPosition", cameraPosition);
+  if (m->shader == Material::Shader::Skybox) {
+    sky_->set("uTop", rgb(m->skyTop));
+    sky_->set("uHorizon", rgb(m->skyHorizon));
+    sky_->set("uBottom", rgb(m->skyBottom));
+  } else {
+    // Any other material as a sky: its colour, darker overhead.
+    sky_->set("uTop", rgb(m->color) * 0.7f);
+    sky_->set("uHorizon", rgb(m->color));
+    sky_->set("uBottom", rgb(m->color) * 0.5f);
+  }
+  sky_->set("uSunDirection", frame.light.direction);
+  sky_->set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
+  sky_->set("uFog", frame.settings.fog ? 1 : 0);
+  sky_->set("uFogColor", rgb(frame.settings.fogColor));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int w,
+                          int h, bool shadowed) {
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  float n = std::max(view.nearClip, 0.01f);
+  float f = std::max(view.farClip, n + 0.1f);
+  Matrix4 proj = glm::perspectiveLH_NO(Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect, n, f);
+  Matrix4 viewProj = proj * view.worldToCamera;
+
+  glDepthMask(GL_TRUE);
+  switch (view.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      drawSky(frame, viewProj, view.position);
+      break;
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+
+  surface_->use();
+  surface_->set("uViewProj", viewProj);
+  surface_->set("uCameraPosition", view.position);
+  surface_->set("uSunDirection", frame.light.direction);
+  surface_->set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
+  surface_->set("uAmbient", rgb(frame.settings.ambientLight));
+  int fogMode = frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0;
+  Vector3 fogParams(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance);
+  surface_->set("uFogMode", fogMode);
+  surface_->set("uFogColor", rgb(frame.settings.fogColor));
+  surface_->set("uFogParams", fogParams);
+  if (shadowed) {
+    surface_->set("uLightViewProj", shadowMap_.lightViewProj());
+    surface_->set("uShadowStrength", Mathf::Clamp01(frame.light.shadowStrength));
+    surface_->set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
+    surface_->set("uShadowNormalOffset", 2.0f * shadowMap_.extent() / static_cast<float>(shadowMap_.size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  } else {
+    surface_->set("uLightViewProj", Matrix4(1));
+    surface_->set("uShadowNormalOffset", 0.0f);
+  }
+
+  Frustum frustum(viewProj);
+  std::vector<const Prepared*> seeThrough;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  for (const Prepared& p : items) {
+    if (!(view.cullingMask & (1 << (p.item->layer & 31)))) continue;
+    if (!frustum.visible(p.centre, p.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (p.transparent) {
+      seeThrough.push_back(&p);
+      continue;
+    }
+    // The meshes wind clockwise on screen in this left-handed world; a mirrored one the other way.
+    glFrontFace(p.mirrored ? GL_CCW : GL_CW);
+    setSurface(frame, p, shadowed);
+    glBindVertexArray(p.mesh->vao);
+    glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+
+  if (!seeThrough.empty()) {
+    std::sort(seeThrough.begin(), seeThrough.end(), [&](const Prepared* a, const Prepared* b) {
+      return glm::length(a->centre - view.position) > glm::length(b->centre - view.position);
+    });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Prepared* p : seeThrough) {
+      bool additive = p->material && p->material->shader == Material::Shader::Additive;
+      glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glFrontFace(p->mirrored ? GL_CCW : GL_CW);
+      setSurface(frame, *p, shadowed);
+      glBindVertexArray(p->mesh->vao);
+      glDrawElements(GL_TRIANGLES, p->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  drawParticles(frame, view, viewProj);
+  glFrontFace(GL_CCW);
+}
+
+void GLRenderer::drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
+  if (frame.particles.empty()) return;
+  particle_->use();
+  particle_->set("uViewProj", viewProj);
+  const Matrix4& v = view.worldToCamera;
+  particle_->set("uCameraRight", Vector3(v[0][0], v[1][0], v[2][0]));
+  particle_->set("uCameraUp", Vector3(v[0][1], v[1][1], v[2][1]));
+  particle_->set("uCameraPosition", view.position);
+  particle_->set("uFogMode", frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0);
+  particle_->set("uFogParams", Vector3(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  std::vector<float> data;
+  for (const RenderParticleBatch& batch : frame.particles) {
+    if (!(view.cullingMask & (1 << (batch.layer & 31)))) continue;
+    data.clear();
+    data.reserve(batch.particles.size() * 60);
+    for (const RenderParticle& p : batch.particles)
+      for (const auto& c : corners)
+        data.insert(data.end(), {p.position.x, p.position.y, p.position.z, c[0], c[1], p.color.r, p.color.g, p.color.b,
+                                 p.color.a, p.size});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.particles.size() * 6));
+    stats_.particles += static_cast<int>(batch.particles.size());
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine

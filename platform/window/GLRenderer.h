@@ -1,0 +1,70 @@
+#pragma once
+// The OpenGL 3.3 renderer of the windowed game. Each frame it draws every camera's view, lowest
+// depth first: the sun's shadow map (once, for the first camera that clears the screen), the sky,
+// opaque surfaces, then see-through surfaces and particles back to front. Quality level 0 draws
+// at 70 % of the window's resolution without shadows, level 1 at full resolution with a plain
+// shadow map, level 2 adds 4x multisampling and filtered shadows. The UI is drawn last, at the
+// window's resolution, by the overlay callback.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/window/GLMeshCache.h"
+#include "platform/window/GLTextureCache.h"
+#include "platform/window/ShadowMap.h"
+
+namespace engine {
+
+class GLShader;
+
+class GLRenderer final : public RenderBackend {
+ public:
+  struct Stats {
+    int views = 0;
+    int drawCalls = 0;
+    int culled = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+    float renderScale = 1;
+  };
+
+  /// Needs a current OpenGL 3.3 core context; throws std::runtime_error when a shader fails.
+  explicit GLRenderer(const std::string& contentDir);
+  ~GLRenderer() override;
+
+  /// The size of the window's drawable area in pixels.
+  void setScreenSize(int width, int height);
+  /// Drawn after the 3D views, at full resolution (the UI).
+  void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
+  GLTextureCache& textures() { return textures_; }
+
+  void draw(const RenderFrame& frame) override;
+  const Stats& lastStats() const { return stats_; }
+
+ private:
+  struct Prepared;
+  void ensureTarget(int width, int height, int samples);
+  void drawView(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int w, int h,
+                bool shadowed);
+  void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int quality,
+                   unsigned framebuffer, int w, int h);
+  void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);
+  void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
+  void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
+
+  std::unique_ptr<GLShader> surface_, shadow_, sky_, particle_;
+  GLMeshCache meshes_;
+  GLTextureCache textures_;
+  ShadowMap shadowMap_;
+  unsigned emptyVao_ = 0;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
+  int screenWidth_ = 1280, screenHeight_ = 720;
+  std::function<void()> overlay_;
+  Stats stats_;
+};
+
+}  // namespace engine

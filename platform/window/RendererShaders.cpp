@@ -1,0 +1,189 @@
+#include "platform/window/RendererShaders.h"
+
+namespace engine::shaders {
+
+// Lit or unlit surfaces: texture with offset and tiling, a sun with a shadow map, hemisphere
+// ambient, a soft highlight, and fog by distance.
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;  // xy scale, zw offset
+uniform float uShadowNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vLight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vUV = aUV * uUvTransform.xy + uUvTransform.zw;
+  // Looking the shadow up a little off the surface keeps it from shadowing itself.
+  vLight = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vLight;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uSmoothness;
+uniform vec3 uCameraPosition;
+uniform int uShadowTaps;  // 0 none, 1 one lookup, 9 a 3x3 filter
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+
+float sunVisibility() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float ref = p.z - 0.0008;
+  if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, ref));
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
+  // Fade the shadow out towards the edge of the map instead of cutting it off.
+  float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y)));
+  return mix(1.0, sum / 9.0, edge);
+}
+
+float fogFactor(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+  if (uFogMode == 2) return exp(-uFogParams.x * d);
+  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
+  return 1.0;
+}
+
+void main() {
+  vec4 albedo = texture(uTexture, vUV) * uColor;
+  vec3 colour = albedo.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    vec3 l = -normalize(uSunDirection);
+    float diffuse = max(dot(n, l), 0.0);
+    float visible = uShadowTaps > 0 ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 h = normalize(l + v);
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uSmoothness)) * uSmoothness * 0.5 : 0.0;
+    // Light from the sky above, less from the ground below, and a faint rim of sky light on
+    // edges turned away from the viewer, which keeps dark sides from going flat.
+    vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+    colour = albedo.rgb * (ambient + uSunColor * diffuse * visible) + uSunColor * highlight * visible + uAmbient * rim;
+  }
+  colour += uEmission;
+  colour = mix(uFogColor, colour, fogFactor(length(vWorld - uCameraPosition)));
+  // A soft shoulder instead of clipping, on the brightest channel so that paint in full sun
+  // keeps its hue (orange does not turn yellow).
+  float peak = max(colour.r, max(colour.g, colour.b));
+  if (peak > 0.8) colour *= (0.8 + 0.2 * (1.0 - exp(-(peak - 0.8) / 0.2))) / peak;
+  fragColor = vec4(colour, albedo.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle at the far plane; the colour comes from the view direction.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float y = dir.y;
+  vec3 colour = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.4)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+  float sun = max(dot(dir, -normalize(uSunDirection)), 0.0);
+  colour += uSunColor * (smoothstep(0.9995, 0.9998, sun) * 1.5 + pow(sun, 10.0) * 0.15);
+  // Fog hides the far edge of the ground, so the sky takes the fog's colour just above it.
+  if (uFog == 1) colour = mix(uFogColor, colour, smoothstep(0.0, 0.12, abs(y)));
+  fragColor = vec4(min(colour, vec3(1.0)), 1.0);
+}
+)";
+
+// Camera-facing quads with a soft round edge.
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSize;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec3 world = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
+  vCorner = aCorner * 2.0;
+  vColor = aColor;
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+void main() {
+  float r = length(vCorner);
+  if (r > 1.0) discard;
+  float alpha = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
+  float fog = 1.0;
+  float d = length(vWorld - uCameraPosition);
+  if (uFogMode == 2) fog = exp(-uFogParams.x * d);
+  if (uFogMode == 3) { float k = uFogParams.x * d; fog = exp(-k * k); }
+  fragColor = vec4(vColor.rgb, alpha * fog);
+}
+)";
+
+}  // namespace engine::shaders

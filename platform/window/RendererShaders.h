@@ -1,0 +1,14 @@
+#pragma once
+// GLSL sources of the 3D renderer (OpenGL 3.3 core).
+namespace engine::shaders {
+
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,34 @@
+#include "platform/window/Screenshot.h"
+
+#include <stb_image_write.h>
+
+#include <cstring>
+
+#include "platform/window/GLHeaders.h"
+
+namespace engine {
+
+std::vector<uint8_t> Screenshot::readBackBuffer(int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  // GL's rows start at the bottom; images start at the top.
+  std::vector<uint8_t> topDown(bottomUp.size());
+  size_t row = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+  return topDown;
+}
+
+bool Screenshot::save(const std::string& path, int width, int height, std::string& error) {
+  std::vector<uint8_t> pixels = readBackBuffer(width, height);
+  if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

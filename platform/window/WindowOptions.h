@@ -1,0 +1,27 @@
+#pragma once
+// How the windowed game runs: the window, and when to stop and take a screenshot.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Stunt Car";
+  int width = 1280;  // window size in pixels
+  int height = 720;
+  bool fullscreen = false;  // start full screen (F11 toggles)
+  bool vsync = true;        // where the driver offers it
+  bool throttle = true;     // keep to Application::targetFrameRate()
+  bool audio = true;        // open the OpenAL output (it runs silent without a device)
+  std::optional<int64_t> frames;           // stop after this many frames
+  std::optional<double> quitAfterSeconds;  // stop after this much real time
+  std::string screenshotPath;              // write a PNG of frame `screenshotFrame` (default: the last)
+  std::optional<int64_t> screenshotFrame;
+  /// Called after each frame is shown, with its number (1 for the first); tests and bots use
+  /// it to make up events for the next frame.
+  std::function<void(int64_t frame)> afterFrame;
+};
+
+}  // namespace engine

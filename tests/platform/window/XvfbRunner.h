@@ -1,0 +1,31 @@
+#pragma once
+// Window tests need a display. When the test process has none, XVFB_TEST runs the same test
+// again in a child process under xvfb-run (a private virtual screen of 1280x720), and passes or
+// fails with the child; without xvfb-run the test is skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace windowtest {
+
+/// True when a display is available to this process.
+bool hasDisplay();
+/// Runs the current test in a child under xvfb-run; fills `output` with what it printed.
+/// Returns the child's exit code, or -1 when xvfb-run is not installed.
+int rerunUnderXvfb(std::string& output);
+/// Runs the current test in a child process with `name` set to `value` in its environment
+/// (for libraries that read their settings once per process); the child's exit code.
+int rerunWithEnvironment(const std::string& name, const std::string& value, std::string& output);
+
+}  // namespace windowtest
+
+#define XVFB_TEST_PRELUDE()                                                          \
+  do {                                                                               \
+    if (!::windowtest::hasDisplay()) {                                               \
+      std::string childOutput;                                                       \
+      int code = ::windowtest::rerunUnderXvfb(childOutput);                          \
+      if (code == -1) GTEST_SKIP() << "no display and no xvfb-run to make one";      \
+      EXPECT_EQ(code, 0) << "the test under xvfb-run failed:\n" << childOutput;      \
+      return;                                                                        \
+    }                                                                                \
+  } while (0)
