@@ -45,6 +45,7 @@ std::string usage() {
          "  --log-file FILE      also write the log to FILE\n"
          "  --screenshot FILE    with --frames N: save frame N as a PNG\n"
          "  --ads MODE           ad network behaviour: fill, nofill, error or slow\n"
+         "  --analytics STATE    analytics service: available or unavailable\n"
          "  --verbose            show information lines on the terminal\n";
 }
 
@@ -52,7 +53,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
   ParseResult r;
   Options& o = r.options;
   static const std::set<std::string> withValue = {"--data-dir", "--config-dir", "--scene",     "--quit-after", "--frames",
-                                                  "--seed",     "--log-file",   "--screenshot", "--ads"};
+                                                  "--seed",     "--log-file",   "--screenshot", "--ads",
+                                                  "--analytics"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string value;
@@ -112,6 +114,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         return r;
       }
       o.ads = value;
+    } else if (arg == "--analytics") {
+      if (value != "available" && value != "unavailable") {
+        r.error = "--analytics expects available or unavailable, got '" + value + "'";
+        return r;
+      }
+      o.analytics = value;
     } else {
       r.error = "unknown option '" + arg + "' (see --help)";
       return r;

@@ -21,6 +21,7 @@ struct Options {
   std::string logFile;
   std::string screenshot;
   std::string ads = "fill";
+  std::string analytics = "available";
 };
 
 struct ParseResult {

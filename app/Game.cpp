@@ -8,6 +8,13 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdsSettings.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/AnalyticsSettings.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BulletPhysics.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UISystem.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
@@ -18,8 +25,17 @@ namespace app {
 std::string versionString() { return STUNTCAR_VERSION; }
 
 void installSystems(engine::Engine& engine, const Options& options) {
+  // The order systems are added is the order they run in within each phase of a frame.
+  engine::Input::get();
+  engine::installPhysics(engine);
+  engine::Tweens::get();
+  engine::UISystem::get();
+  engine::AudioSystem::get();
   engine.addSystem(std::make_unique<engine::AdNetwork>(
       engine::AdsSettings::forBehaviour(engine::parseAdsBehaviour(options.ads))));
+  engine::AnalyticsSettings analytics;
+  analytics.dependencyResult = engine::parseDependencyResult(options.analytics);
+  engine.addSystem(std::make_unique<engine::AnalyticsService>(analytics));
 }
 
 int runGame(const Options& options) {

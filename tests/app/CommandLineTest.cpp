@@ -35,7 +35,7 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValuesWithOneLine) {
   std::vector<std::vector<std::string>> bad = {
       {"--bogus"},        {"--frames"},          {"--frames", "0"},       {"--frames", "ten"},
       {"--seed", "-1"},   {"--seed", "99999999999"}, {"--quit-after", "-2"}, {"--quit-after", "nan"},
-      {"--ads", "maybe"}, {"--scene", ""},       {"--headless=yes"},      {"--screenshot", "a.png"},
+      {"--ads", "maybe"}, {"--analytics", "on"}, {"--scene", ""},       {"--headless=yes"},      {"--screenshot", "a.png"},
   };
   for (auto& args : bad) {
     auto r = parse(args);
