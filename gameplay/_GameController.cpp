@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gameplay/CarDetector.h"
 #include "gameplay/GamePlayController.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSettings.h"
@@ -216,6 +217,12 @@ void _GameController::SpawnPlayer() {
 void _GameController::EnableControls() {
   setActive(Game_Elements.Hud, true);
   setActive(Game_Elements.Controlls, true);
+  // The speedometer panel is the parent of the car detector's speed read-out.
+  GameObject* car = player.get();
+  CarDetector* detector = car ? car->GetComponent<CarDetector>() : nullptr;
+  if (!detector) detector = GameObject::FindObjectOfType<CarDetector>();
+  if (engine::Text* speed = detector ? detector->SpeedTxt.get() : nullptr)
+    if (engine::Transform* panel = speed->transform()->parent()) panel->gameObject()->SetActive(true);
   if (GameObject* rig = _RCCCamera.get())
     if (auto* cam = rig->GetComponentInChildren<engine::Camera>(true)) cam->setEnabled(true);
   if (engine::AudioSource* s = engineSound.get()) s->Play();

@@ -2,6 +2,7 @@
 // clock started or hidden, the coin panel in free mode, the dialogs hidden.
 #include <gtest/gtest.h>
 
+#include "gameplay/CarDetector.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "tests/gameplay/LevelFixture.h"
@@ -104,6 +105,29 @@ TEST_F(LevelFixture, LoadsTheSavedProgressOnTheFirstScene) {
   load(CurrentMode::CareerMode, 1);
   EXPECT_TRUE(gm().Initialized);
   ASSERT_NE(SaveData::Instance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFixture, EnableControlsShowsTheSpeedometerPanelOfTheCarDetector) {
+  load(CurrentMode::CareerMode, 1);
+  engine::GameObject* panel = engine::GameObject::Create("SpeedPanel");
+  engine::GameObject* readout = engine::GameObject::Create("SpeedText");
+  readout->transform()->SetParent(panel->transform());
+  auto* speed = readout->AddComponent<engine::Text>();
+  auto* detector = gc->player->AddComponent<CarDetector>();
+  detector->SpeedTxt = speed;
+  step();
+  panel->SetActive(false);
+  gc->EnableControls();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(active(gc->Game_Elements.Hud));
+  EXPECT_TRUE(gc->engineSound->isPlaying());
+  gc->DisableControls();
+  EXPECT_FALSE(active(gc->Game_Elements.Hud));
+  EXPECT_FALSE(active(gc->Game_Elements.Controlls));
 }
 
 }  // namespace
