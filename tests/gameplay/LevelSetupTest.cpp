@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/CarDetector.h"
+#include "platform/vehicle/CarCamera.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "tests/gameplay/LevelFixture.h"
@@ -128,6 +129,22 @@ TEST_F(LevelFixture, EnableControlsShowsTheSpeedometerPanelOfTheCarDetector) {
   gc->DisableControls();
   EXPECT_FALSE(active(gc->Game_Elements.Hud));
   EXPECT_FALSE(active(gc->Game_Elements.Controlls));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFixture, ChangeCarCamSwitchesTheVehicleCameraToItsNextView) {
+  load(CurrentMode::CareerMode, 1);
+  auto* carCamera = named("RCCCamera")->GetComponent<engine::CarCamera>();
+  ASSERT_NE(carCamera, nullptr);
+  const int views = static_cast<int>(carCamera->views.size());
+  ASSERT_GT(views, 1);
+  gc->ChangeCarCam();
+  EXPECT_EQ(carCamera->viewIndex, 1);
+  for (int i = 1; i < views; ++i) gc->ChangeCarCam();
+  EXPECT_EQ(carCamera->viewIndex, 0);
 }
 
 }  // namespace

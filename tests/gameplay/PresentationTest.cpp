@@ -17,6 +17,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/VehicleRegistry.h"
 #include "tests/gameplay/LevelFixture.h"
 
 namespace {
@@ -188,13 +191,18 @@ TEST_F(LevelFixture, EndCutScenePickIsUniformOverItsVariants) {
 
 TEST_F(LevelFixture, FinishReportsOnlyForThePlayersCar) {
   load(CurrentMode::CareerMode, 1);
+  auto* carCamera = named("RCCCamera")->GetComponent<engine::CarCamera>();
+  carCamera->SetTarget(gc->player->AddComponent<engine::CarController>());
+  ASSERT_EQ(engine::VehicleRegistry::Instance().activePlayerCamera(), carCamera);
   Finish* finish = named("FinishTrigger")->GetComponent<Finish>();
   finish->OnTriggerEnter(colliderOf("Prop"));
   EXPECT_EQ(gm().Objectives, 3);
   EXPECT_FALSE(active("FinishFx"));
+  EXPECT_NE(carCamera->target(), nullptr);
   finish->OnTriggerEnter(colliderOf("Car0Body"));  // a child collider of the car tagged "Player"
   EXPECT_EQ(gm().Objectives, 2);
   EXPECT_TRUE(active("FinishFx"));
+  EXPECT_EQ(carCamera->target(), nullptr);  // the vehicle camera stops following
 }
 
 TEST_F(LevelFixture, WalkingDriverInAKillZoneLosesAtOnceWithoutAChance) {
