@@ -37,6 +37,11 @@ void GamePlayController::reflect(engine::TypeBuilder<GamePlayController>& t) {
       .method("SelectCharacter", &GamePlayController::SelectCharacter);
 }
 
+std::string GamePlayController::validate() const {
+  if (skyBoxes.empty()) return "GamePlayController.skyBoxes: needs at least one sky box material";
+  return {};
+}
+
 void GamePlayController::Start() {
   if (engine::Text* t = ChancesText.get()) t->text = std::to_string(Chances);
   for (auto& c : controls)

@@ -5,6 +5,7 @@
 // fade, and the hand-over of the driver chosen in the character line-up.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -45,6 +46,8 @@ class GamePlayController : public engine::Component {
   void SelectCharacter();
 
   void Start() override;
+  /// ChangeSky needs at least one sky box.
+  std::string validate() const override;
   static void reflect(engine::TypeBuilder<GamePlayController>& t);
 
  private:

@@ -107,6 +107,15 @@ const Level_Data* _GameController::currentLevelData() const {
   return &Levels[currentLevel - 1];
 }
 
+std::string _GameController::validate() const {
+  if (cutsceneCamera.size() < 3)
+    return "_GameController.cutsceneCamera: the countdown needs at least 3 cameras (has " +
+           std::to_string(cutsceneCamera.size()) + ")";
+  if (SFX_Elements.BGMusicLoops.empty()) return "_GameController.SFX_Elements.BGMusicLoops: needs the music player";
+  if (SFX_Elements.BGMusic.empty()) return "_GameController.SFX_Elements.BGMusic: needs at least one music clip";
+  return {};
+}
+
 // ---------------------------------------------------------------- set-up
 
 void _GameController::Start() {

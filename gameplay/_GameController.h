@@ -133,6 +133,8 @@ class _GameController : public engine::Component, public LevelController {
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
+  /// The scene must give at least three countdown cameras and at least one music player and clip.
+  std::string validate() const override;
 
   static void reflect(engine::TypeBuilder<_GameController>& t);
 

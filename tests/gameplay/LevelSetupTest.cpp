@@ -148,3 +148,31 @@ TEST_F(LevelFixture, ChangeCarCamSwitchesTheVehicleCameraToItsNextView) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BadScene {
+  const char* scene;
+  const char* message;
+};
+
+class LevelSceneChecks : public LevelFixture, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(LevelSceneChecks, RefusesASceneThatBreaksTheLevelsNeedsNamingTheField) {
+  try {
+    eng->scenes().loadNow(GetParam().scene);
+    FAIL() << "loaded " << GetParam().scene;
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(GetParam().scene), std::string::npos) << what;
+    EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LevelSceneChecks,
+    ::testing::Values(BadScene{"LevelBadCameras", "_GameController.cutsceneCamera: the countdown needs at least 3 cameras (has 2)"},
+                      BadScene{"LevelNoMusic", "_GameController.SFX_Elements.BGMusic"},
+                      BadScene{"LevelNoSky", "GamePlayController.skyBoxes"}));
+
+}  // namespace
