@@ -28,7 +28,9 @@ function(stuntcar_link_all target)
     target_link_libraries(${target} PRIVATE ${lib})
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+      # One SHELL: item per library: CMake de-duplicates repeated plain options, which would
+      # leave only the first library wrapped in --whole-archive.
+      target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
     endif()
   endforeach()
 endfunction()

@@ -24,6 +24,7 @@ class CarWorld : public ::testing::Test {
 
   CarWorld() {
     GameManager::ResetToDefaults();
+    GameManager::Instance().Initialized = true;  // no save file is read: the record is fresh
     SaveData::Instance = std::make_shared<SaveData>();
     engine.scenes().addSearchPath(STUNTCAR_TEST_DATA_DIR);
     engine::BulletPhysics::require();
