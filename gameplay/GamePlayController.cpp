@@ -104,10 +104,7 @@ void GamePlayController::ReSpawnCar() {
   engine::GameObject* car = PlayerCar.get();
   if (!car) return;
   car->SetActive(true);
-  if (auto* body = car->GetComponent<engine::Rigidbody>()) {
-    body->setVelocity(engine::Vector3(0));
-    body->setAngularVelocity(engine::Vector3(0));
-  }
+  if (auto* body = car->GetComponent<engine::Rigidbody>()) body->setVelocity(engine::Vector3(0));
   if (engine::Transform* point = spawnPoint.get()) {
     car->transform()->setPosition(point->position());
     car->transform()->setRotation(point->rotation());

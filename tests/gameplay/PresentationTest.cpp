@@ -3,6 +3,7 @@
 // show-room camera orbit.
 #include <gtest/gtest.h>
 
+#include "framework/ScreenFader.h"
 #include "gameplay/CamRotate.h"
 #include "gameplay/CharacterTrigger.h"
 #include "gameplay/EndCutSceneHandler.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -95,6 +97,26 @@ TEST_F(LevelFixture, EnableControlsShowsControlsCameraAndEngine) {
   runFor(1.2f);
   for (auto& c : gp->controls) EXPECT_FALSE(active(c));
   EXPECT_FALSE(named("RigCamera")->GetComponent<engine::Camera>()->enabled());
+}
+
+TEST_F(LevelFixture, ControlsChangeBetweenTheHalvesOfTheScreenFade) {
+  load(CurrentMode::CareerMode, 1);
+  engine::GameObject* overlay = engine::GameObject::Create("Fader");
+  overlay->AddComponent<engine::Image>();
+  overlay->AddComponent<ScreenFader>();
+  step();
+  ASSERT_NE(ScreenFader::Instance(), nullptr);
+  gp->EnableControls();
+  runFor(0.4f);  // still covering the screen
+  EXPECT_FALSE(active(gp->controls[0]));
+  runFor(0.7f);  // past the middle of the 1 s fade
+  EXPECT_TRUE(active(gp->controls[0]));
+  EXPECT_TRUE(gp->engineSound->isPlaying());
+  gp->LevelComplete();
+  runFor(0.4f);
+  EXPECT_TRUE(active(gp->controls[0]));
+  runFor(0.7f);
+  EXPECT_FALSE(active(gp->controls[0]));
 }
 
 TEST_F(LevelFixture, SelectCharacterHandsTheLineUpChoiceToTheGameState) {
