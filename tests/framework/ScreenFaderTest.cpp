@@ -125,6 +125,23 @@ TEST_F(ScreenFaderTest, TwoFadesAtOnceLeaveTheLaterOnesOpacity) {
   EXPECT_FLOAT_EQ(image->color.a, 0.25f);
 }
 
+TEST(ScreenFaderAlone, PlacedInASceneItFindsItsImageAndOutlivesTheScene) {
+  Engine engine;
+  engine.scenes().addSearchPath(fwtest::dataDir());
+  engine.scenes().loadNow("FwFader");  // the image is listed after the fader
+  ScreenFader* fader = ScreenFader::Instance();
+  ASSERT_NE(fader, nullptr);
+  ASSERT_NE(fader->_image.get(), nullptr);
+  EXPECT_FALSE(fader->_image->enabled());
+  engine.scenes().loadNow("FwEmpty");
+  EXPECT_EQ(ScreenFader::Instance(), fader);
+  bool covered = false;
+  fader->FadeIn(0.25f, [&] { covered = true; });
+  engine.run(3, 0.125f);
+  EXPECT_TRUE(covered);
+  EXPECT_EQ(fader->_image->color.a, 1.0f);
+}
+
 TEST(ScreenFaderAlone, AFaderWithoutAnImageWarnsAndStillEnds) {
   Engine engine;
   LogCapture log;
