@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/ComponentType.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ExactBoxRay.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsStepListener.h"
@@ -801,12 +803,17 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   Collider* collider = nullptr;
 
   RayCallback(const btVector3& from, const btVector3& to, const BulletPhysics::Impl* i, int mask, bool t)
-      : ClosestRayResultCallback(from, to), impl(i), layerMask(mask), triggers(t) {}
+      : ClosestRayResultCallback(from, to), impl(i), layerMask(mask), triggers(t) {
+    // Bullet's default ray test against convex shapes is rough; the GJK cast is closer.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     int group = proxy->m_collisionFilterGroup;
     if (!triggers && (group & (BulletPhysics::kStaticTriggerGroup | BulletPhysics::kBodyTriggerGroup))) return false;
-    return true;
+    // Boxes are tested here, exactly; Bullet then skips them.
+    auto* self = const_cast<RayCallback*>(this);
+    return !testBoxExactly(*self, proxy, m_rayFromWorld, m_rayToWorld);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
 };

@@ -51,7 +51,7 @@ const char* kNoCollider = "the body has no collider: add a BoxCollider, SphereCo
 }  // namespace
 
 std::string Rigidbody::validate() const {
-  if (mass < 0) return fieldError(*this, "mass", "must not be negative (is " + std::to_string(mass) + ")");
+  if (mass < 0) return fieldError(*this, "mass", "must not be negative (is " + formatNumber(mass) + ")");
   if (drag < 0) return fieldError(*this, "drag", "must not be negative");
   if (angularDrag < 0) return fieldError(*this, "angularDrag", "must not be negative");
   if (!hasOwnCollider(*this)) return fieldError(*this, "colliders", kNoCollider);
@@ -60,7 +60,7 @@ std::string Rigidbody::validate() const {
 
 void Rigidbody::Start() {
   // Objects built in code are checked here, once their components are all in place.
-  if (mass < 0) throw std::runtime_error(setupError(*this, "mass", "must not be negative (is " + std::to_string(mass) + ")"));
+  if (mass < 0) throw std::runtime_error(setupError(*this, "mass", "must not be negative (is " + formatNumber(mass) + ")"));
   if (!hasOwnCollider(*this)) throw std::runtime_error(setupError(*this, "colliders", kNoCollider));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/physics/SetupError.h"
 
+#include <sstream>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 
@@ -10,6 +12,12 @@ std::string objectPath(const GameObject* object) {
   std::string path = object->name();
   for (Transform* t = object->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
   return path;
+}
+
+std::string formatNumber(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
 std::string fieldError(const Component& component, const std::string& field, const std::string& message) {

@@ -12,6 +12,8 @@ class GameObject;
 std::string objectPath(const GameObject* object);
 /// "<Component>.<field>: <message>", what validate() returns (the scene loader adds the place).
 std::string fieldError(const Component& component, const std::string& field, const std::string& message);
+/// A number as people write it ("-5", "0.25").
+std::string formatNumber(float value);
 /// fieldError prefixed with the object's path, for exceptions thrown at run time.
 std::string setupError(const Component& component, const std::string& field, const std::string& message);
 

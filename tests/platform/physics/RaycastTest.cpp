@@ -103,6 +103,23 @@ TEST_F(RaycastTest, SeesBodiesWhereTheLastStepLeftThem) {
   EXPECT_NEAR(hit.point.y, ball->transform()->position().y - 0.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, IsExactOnAHugeGroundSlab) {
+  staticBox("Ground", {0, -0.5f, 0}, {6000, 1, 6000});
+  for (float x : {-2700.0f, 3.0f, 123.4f, 950.0f, 2999.0f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 0.59f, 30}, Vec3::down, hit, 0.6f));
+    EXPECT_NEAR(hit.distance, 0.59f, 1e-3f) << "at x " << x;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  }
+  // A tilted box too: the normal is the face's.
+  GameObject* wall = staticBox("Wall", {0, 0, 500}, {3000, 40, 2});
+  wall->transform()->setRotation(Euler(0, 30, 0));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 400}, Vec3::forward, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
+  EXPECT_NEAR(glm::dot(hit.normal, Euler(0, 30, 0) * Vec3::back), 1.0f, 1e-4f);
+}
+
 TEST_F(RaycastTest, DoesNotHitAShapeItStartsIn) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vec3::forward, hit));

@@ -231,7 +231,7 @@ TEST_F(RigidbodyTest, NegativeMassIsAnErrorNamingObjectAndField) {
   EXPECT_NE(rb->validate().find("Rigidbody.mass: must not be negative"), std::string::npos) << rb->validate();
   LogCapture log;
   steps(1);
-  EXPECT_EQ(log.count(LogLevel::Error, "Car/Body: Rigidbody.mass: must not be negative"), 1);
+  EXPECT_EQ(log.count(LogLevel::Error, "Car/Body: Rigidbody.mass: must not be negative (is -5)"), 1);
 }
 
 TEST_F(RigidbodyTest, ABodyWithoutAColliderIsAnError) {
