@@ -74,6 +74,11 @@ void Engine::step(float realDelta) {
   time_.unscaledTime += realDelta;
   float clamped = std::min(realDelta, time_.maximumDeltaTime);
   time_.deltaTime = clamped * time_.timeScale;
+  // Game time never runs ahead of what the physics steps of this frame can cover, so the two
+  // clocks stay together and a slow machine slows the game down instead of drifting.
+  const double stepBudget = (time_.maxFixedStepsPerFrame + 1) * static_cast<double>(time_.fixedDeltaTime) -
+                            time_.accumulator - 1e-7;
+  if (time_.deltaTime > stepBudget) time_.deltaTime = static_cast<float>(std::max(0.0, stepBudget));
   time_.time += time_.deltaTime;
   syncClocks();
 
@@ -136,8 +141,6 @@ void Engine::fixedSteps() {
     time_.inFixedStep = false;
     flush();
   }
-  // A slow machine slows the game down rather than piling up steps.
-  if (steps == time_.maxFixedStepsPerFrame && time_.accumulator > dt) time_.accumulator = dt;
   time_.inFixedStep = false;
   syncClocks();
 }

@@ -14,7 +14,10 @@
 //   co_await OtherRoutine(...);           runs a child routine to completion
 //
 // g++ 12: awaiters have constructors (aggregates holding std::function can double-free), and
-// routines must not be capturing lambdas or take references that outlive the caller.
+// routines must not be capturing lambdas or take references that outlive the caller. A lambda
+// whose captures are not trivially copyable (a shared_ptr, a string) must not be written inside
+// the co_await expression itself (use-after-free); build the awaiter in an ordinary function,
+// or capture only `this` and raw pointers.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -172,9 +172,20 @@ void RoutineScheduler::resume(size_t index) {
   }
   if (h.done()) {
     finish(*self);
+    // A parent waiting for this routine goes on in the same pass, not a frame later.
+    if (Entry* parent = find(self->parent); parent && !parent->finished && !parent->running) {
+      const Wait& w = parent->handle.promise().wait;
+      if (w.kind == Wait::Kind::Child && w.child == self->id) resume(indexOf(parent));
+    }
     return;
   }
   if (!self->finished) arm(*self);
+}
+
+size_t RoutineScheduler::indexOf(const Entry* e) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (&entries_[i] == e) return i;
+  return entries_.size();
 }
 
 bool RoutineScheduler::ready(const Entry& e, Wait::Kind phase) const {
@@ -187,7 +198,7 @@ bool RoutineScheduler::ready(const Entry& e, Wait::Kind phase) const {
     case Wait::Kind::NextFrame: return true;
     case Wait::Kind::GameSeconds: return clocks_.gameTime >= w.deadline;
     case Wait::Kind::RealSeconds: return clocks_.realTime >= w.deadline;
-    case Wait::Kind::Until: return !w.until || w.until();
+    case Wait::Kind::Until: return !w.until || w.until();  // a throwing condition is caught in runPass
     case Wait::Kind::Child: {
       const Entry* child = find(w.child);
       return !child || child->finished;
@@ -208,7 +219,19 @@ void RoutineScheduler::runPass(Wait::Kind phase) {
       finish(e);
       continue;
     }
-    if (ready(e, phase)) resume(i);
+    bool due = false;
+    try {
+      due = ready(e, phase);
+    } catch (const std::exception& ex) {
+      Log::error(std::string("routine failed: its wait condition threw: ") + ex.what());
+      finish(e);
+      continue;
+    } catch (...) {
+      Log::error("routine failed: its wait condition threw");
+      finish(e);
+      continue;
+    }
+    if (due) resume(i);
   }
   --passDepth_;
   sweep();

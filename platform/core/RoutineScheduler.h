@@ -64,6 +64,7 @@ class RoutineScheduler {
   /// Resumes one entry and arms its next wait; returns false once it ended.
   void resume(size_t index);
   void arm(Entry& e);
+  size_t indexOf(const Entry* e) const;
   void finish(Entry& e);
   void sweep();
   void runPass(Wait::Kind phase);

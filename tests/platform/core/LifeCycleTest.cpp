@@ -123,6 +123,15 @@ TEST_F(LifeCycle, FixedStepsFollowScaledTimeAtMostEightPerFrame) {
   }
 }
 
+TEST_F(LifeCycle, LongFramesSlowTheGameDownAndKeepGameAndPhysicsTimeTogether) {
+  Engine e;
+  e.run(10, 0.125f);  // 8 fps: more than eight physics steps' worth per frame
+  const TimeState& t = e.time();
+  EXPECT_NEAR(t.time, t.fixedTime, t.fixedDeltaTime);
+  EXPECT_LT(t.time, 1.25);
+  EXPECT_DOUBLE_EQ(t.unscaledTime, 1.25);
+}
+
 TEST_F(LifeCycle, FindsByNameAndTagInHierarchyOrderSkippingInactive) {
   GameObject* a = GameObject::Create("a");
   a->setTag("Coin");

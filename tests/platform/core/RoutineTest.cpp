@@ -86,9 +86,7 @@ TEST(Routines, StartRunsToTheFirstWaitAndAZeroWaitEndsOnALaterFrame) {
   p->StartCoroutine(parent(&r));
   EXPECT_EQ(r.events, (std::vector<std::string>{"parent start", "child start"}));
   e.step(kFrame);
-  EXPECT_EQ(r.events, (std::vector<std::string>{"parent start", "child start", "child end"}));
-  e.step(kFrame);
-  EXPECT_EQ(r.events.back(), "parent end");
+  EXPECT_EQ(r.events, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
 
   Recorder z;
   p->StartCoroutine(waitGame(&z, 0.0f));
@@ -183,6 +181,45 @@ TEST(TimedCalls, FollowGameTimeAndDieWithTheirOwner) {
   GameObject::Destroy(go);
   e.runFor(1.0f, kFrame);
   EXPECT_EQ(e.timedCalls().count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+Routine zeroChild(Recorder* r) {
+  co_await waitSeconds(0.0f);
+  r->events.push_back("child " + std::to_string(Time::frameCount()));
+}
+
+Routine waitingParent(Recorder* r) {
+  co_await zeroChild(r);
+  r->events.push_back("parent " + std::to_string(Time::frameCount()));
+}
+
+TEST(Routines, AParentGoesOnInTheFrameItsChildEnds) {
+  Engine e;
+  auto* p = GameObject::Create("p")->AddComponent<Probe>();
+  Recorder r;
+  p->StartCoroutine(waitingParent(&r));
+  e.step(kFrame);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"child 1", "parent 1"}));
+}
+
+Routine throwingCondition(Recorder* r) {
+  co_await waitUntil([]() -> bool { throw std::runtime_error("bad condition"); });
+  r->events.push_back("after");
+}
+
+TEST(Routines, AThrowingConditionEndsOnlyItsRoutine) {
+  Engine e;
+  auto* p = GameObject::Create("p")->AddComponent<Probe>();
+  Recorder r, ticks;
+  p->StartCoroutine(throwingCondition(&r));
+  p->StartCoroutine(counting(&ticks));
+  EXPECT_NO_THROW(e.run(3, kFrame));
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_EQ(ticks.events.size(), 4u);
 }
 
 }  // namespace
