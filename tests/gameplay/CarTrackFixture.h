@@ -3,8 +3,9 @@
 // road, the player's car (vehicle controller, nitro, car detector, barrel roller) at the spawn
 // point, and level content along the road: a checkpoint at z 50, the finish at 100, a kill zone
 // at 150, two coins at 200 and 206, a camera zone at 250, boost pads at 300 and 330, a braking
-// zone at 400, a crate with a rigid body at 500, a rock without one at 600 and an untagged
-// trigger at 700.
+// zone at 400, a crate with a rigid body at 500, a rock without one at 600, an untagged
+// trigger at 700, and two raised stunt-roll triggers at 800 (with a cut-away camera and a scene
+// tween) and 830 (the last roller, with its own camera).
 #include "CarTestWorld.h"
 #include "gameplay/CarDetector.h"
 #include "gameplay/GamePlayController.h"
@@ -38,15 +39,17 @@ class CarTrack : public CarWorld {
     body->setVelocity({0, 0, speed});
     body->setAngularVelocity({0, 0, 0});
   }
-  /// Puts the car a little above the road at `z`, drifting at exactly `speed` m/s: no gravity,
-  /// no drag, no air forces, so the speed it meets the next trigger with is the speed set.
-  void coast(float z, float speed) {
+  /// Puts the car `height` above the road at `z`, drifting at exactly `speed` m/s along +Z:
+  /// no gravity, no drag, no air forces, so the speed it meets the next trigger with is the
+  /// speed set. `euler` is the car's attitude (the drift stays along +Z).
+  void coast(float z, float speed, float height = 1.5f, engine::Vector3 euler = {0, 0, 0}) {
     body->useGravity = false;
     body->drag = 0;
     controller->airDrag = 0;
     controller->downforce = 0;
-    body->setPosition({0, 1.5f, z});
-    body->setRotation(engine::Identity());
+    controller->airStability = 0;
+    body->setPosition({0, height, z});
+    body->setRotation(engine::Euler(euler));
     body->setVelocity({0, 0, speed});
     body->setAngularVelocity({0, 0, 0});
   }
