@@ -111,6 +111,23 @@ TEST_F(Walking, OnTheGroundTheBodyWalksAndAWallStopsIt) {
   EXPECT_NEAR(character->transform()->up().y, 1, 1e-3);
 }
 
+TEST_F(Walking, ItWalksUpARampOntoAPlatform) {
+  box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  // A 15 degree ramp rising along +Z from the ground to a platform 2 m up.
+  GameObject* ramp = box("Ramp", {0, 0, 0}, {4, 0.2f, 8});
+  ramp->transform()->setRotation(AngleAxis(-15, Vec3::right));
+  Vector3 low = ramp->transform()->TransformPoint({0, 0, -4}), high = ramp->transform()->TransformPoint({0, 0, 4});
+  ASSERT_GT(high.y, low.y);
+  ramp->transform()->setPosition(ramp->transform()->position() - low + Vector3(0, -0.1f, 4));
+  high = ramp->transform()->TransformPoint({0, 0.1f, 4});
+  box("Platform", {0, high.y - 0.5f, high.z + 3}, {4, 1, 6});
+  makeDriver({0, 0.05f, 0});
+  engine.run(20, kFrame);
+  ASSERT_GT(walkTo({0, 0, high.z + 2}, 900), 0) << "stuck on the ramp at " << character->transform()->position().z;
+  EXPECT_NEAR(character->transform()->position().y, high.y, 0.1f) << "on the platform";
+  EXPECT_TRUE(character->isGrounded());
+}
+
 TEST_F(Walking, OffAnEdgeItFallsAndTheAnimatorKnows) {
   box("Ledge", {0, 1.5f, 0}, {4, 1, 4});  // top at y 2, edge at z 2
   box("Floor", {0, -0.5f, 0}, {40, 1, 40});
