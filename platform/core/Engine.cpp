@@ -74,11 +74,6 @@ void Engine::step(float realDelta) {
   time_.unscaledTime += realDelta;
   float clamped = std::min(realDelta, time_.maximumDeltaTime);
   time_.deltaTime = clamped * time_.timeScale;
-  // Game time never runs ahead of what the physics steps of this frame can cover, so the two
-  // clocks stay together and a slow machine slows the game down instead of drifting.
-  const double stepBudget = (time_.maxFixedStepsPerFrame + 1) * static_cast<double>(time_.fixedDeltaTime) -
-                            time_.accumulator - 1e-7;
-  if (time_.deltaTime > stepBudget) time_.deltaTime = static_cast<float>(std::max(0.0, stepBudget));
   time_.time += time_.deltaTime;
   syncClocks();
 
@@ -140,6 +135,13 @@ void Engine::fixedSteps() {
     routines_->resumeFixedStep();
     time_.inFixedStep = false;
     flush();
+  }
+  if (steps == time_.maxFixedStepsPerFrame && time_.accumulator >= dt) {
+    // A slow machine: the physics drops what it cannot cover this frame rather than piling up
+    // steps, and its clock catches up with game time so that waits measured from inside a
+    // step do not drift behind.
+    time_.accumulator = 0;
+    time_.fixedTime = time_.time;
   }
   time_.inFixedStep = false;
   syncClocks();

@@ -123,13 +123,14 @@ TEST_F(LifeCycle, FixedStepsFollowScaledTimeAtMostEightPerFrame) {
   }
 }
 
-TEST_F(LifeCycle, LongFramesSlowTheGameDownAndKeepGameAndPhysicsTimeTogether) {
+TEST_F(LifeCycle, LongFramesCapPhysicsStepsButKeepGameAndPhysicsClocksTogether) {
   Engine e;
+  auto* p = GameObject::Create("p")->AddComponent<Probe>();
   e.run(10, 0.125f);  // 8 fps: more than eight physics steps' worth per frame
   const TimeState& t = e.time();
+  EXPECT_EQ(p->fixedUpdates, 80);
+  EXPECT_NEAR(t.time, 1.25, 1e-6);
   EXPECT_NEAR(t.time, t.fixedTime, t.fixedDeltaTime);
-  EXPECT_LT(t.time, 1.25);
-  EXPECT_DOUBLE_EQ(t.unscaledTime, 1.25);
 }
 
 TEST_F(LifeCycle, FindsByNameAndTagInHierarchyOrderSkippingInactive) {
