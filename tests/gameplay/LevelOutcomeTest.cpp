@@ -373,10 +373,14 @@ TEST_F(OutcomeFixture, LoadStartsFromFullSpeedAfterOneSecond) {
   engine::Time::setTimeScale(0);
   gc->RetryLevel();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  runFor(0.9f);
-  EXPECT_EQ(gc->async, nullptr);
-  runFor(0.2f);
-  EXPECT_NE(gc->async, nullptr);
+  // The controller goes with its scene once the load completes: hold it by a handle.
+  engine::Ref<_GameController> controller(gc);
+  float waited = 0;
+  while (controller.get() && !controller->async && waited < 3) {
+    step();
+    waited += kFrame;
+  }
+  EXPECT_NEAR(waited, 1.0f, 2.5f * kFrame);
 }
 
 struct PercentCase {
