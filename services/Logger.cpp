@@ -39,24 +39,15 @@ std::string Logger::Now() {
 void Logger::Append(const std::string& typeName, const std::string& message) {
   if (!IsActivated) return;
   const std::string line = "[" + Now() + "]" + typeName + " - " + message + "\n";
-  const std::string path = FilePath();
-  std::string failure;
-  if (std::FILE* f = std::fopen(path.c_str(), "a")) {
-    bool wrote = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    int writeErrno = errno;
-    bool closed = std::fclose(f) == 0;  // closed on every path
-    if (!wrote) failure = std::strerror(writeErrno);
-    else if (!closed) failure = std::strerror(errno);
-  } else {
-    failure = std::strerror(errno);
-  }
-  if (failure.empty()) {
+  engine::FileStatus status = engine::Files::Append(FilePath(), line);
+  if (status.ok()) {
     reportedFailure = false;
     return;
   }
   if (!reportedFailure) {
     reportedFailure = true;
-    engine::Log::warning("Event log: cannot append to " + path + ": " + failure + "; the game goes on without it");
+    engine::Log::warning("Event log: cannot append to " + status.path() + ": " + status.reason() +
+                         "; the game goes on without it");
   }
 }
 

@@ -155,27 +155,15 @@ std::string AnalyticsService::eventsFilePath() const {
 }
 
 void AnalyticsService::writeFile(const std::string& text, bool append) {
-  const std::string path = eventsFilePath();
-  std::string failure;
-  std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
-  if (!f && errno == ENOENT && Files::CreateDirectories(Files::Parent(path)).ok())
-    f = std::fopen(path.c_str(), append ? "a" : "w");  // the folder was missing
-  if (f) {
-    bool wrote = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int writeErrno = errno;
-    bool closed = std::fclose(f) == 0;  // closed on every path
-    if (!wrote) failure = std::strerror(writeErrno);
-    else if (!closed) failure = std::strerror(errno);
-  } else {
-    failure = std::strerror(errno);
-  }
-  if (failure.empty()) {
+  FileStatus status = Files::Append(eventsFilePath(), text, !append);
+  if (status.ok()) {
     reportedWriteFailure_ = false;
     return;
   }
   if (!reportedWriteFailure_) {
     reportedWriteFailure_ = true;
-    Log::warning("Analytics: cannot write " + path + ": " + failure + "; events are not recorded in the file");
+    Log::warning("Analytics: cannot write " + status.path() + ": " + status.reason() +
+                 "; events are not recorded in the file");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -76,6 +77,19 @@ FileText Files::ReadAll(const std::string& path) {
   }
   ::close(fd);
   return result;
+}
+
+FileStatus Files::Append(const std::string& path, std::string_view bytes, bool truncate) {
+  const char* mode = truncate ? "w" : "a";
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f && errno == ENOENT && CreateDirectories(Parent(path)).ok()) f = std::fopen(path.c_str(), mode);
+  if (!f) return FileStatus::Failed(path, std::strerror(errno));
+  bool wrote = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int writeErrno = errno;
+  bool closed = std::fclose(f) == 0;
+  if (!wrote) return FileStatus::Failed(path, std::strerror(writeErrno));
+  if (!closed) return FileStatus::Failed(path, std::strerror(errno));
+  return FileStatus::Ok();
 }
 
 FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {

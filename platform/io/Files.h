@@ -43,6 +43,10 @@ class Files {
   /// On failure the old file is untouched and the temporary file is removed.
   static FileStatus WriteAtomic(const std::string& path, std::string_view bytes);
 
+  /// Appends `bytes` to the file (or, with `truncate`, replaces its content), creating the file
+  /// and a missing folder. The file is closed on every path.
+  static FileStatus Append(const std::string& path, std::string_view bytes, bool truncate = false);
+
   /// True when something (file or folder) exists at `path`.
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
