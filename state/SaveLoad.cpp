@@ -48,6 +48,8 @@ bool SaveLoad::SaveProgress() {
 
 void SaveLoad::LoadProgress() {
   const std::string path = GetSavePath();
+  // A run killed in the middle of a save leaves its temporary file; the save itself is whole.
+  Files::RemoveStaleTemporaries(path);
   if (!Files::Exists(path)) {
     Log::info("New Game Creation Successful --> " + path);
     SaveProgress();

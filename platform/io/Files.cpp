@@ -79,6 +79,20 @@ FileText Files::ReadAll(const std::string& path) {
   return result;
 }
 
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp.";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec) && fs::remove(it->path(), ec)) ++removed;
+  }
+  return removed;
+}
+
 FileStatus Files::Append(const std::string& path, std::string_view bytes, bool truncate) {
   const char* mode = truncate ? "w" : "a";
   std::FILE* f = std::fopen(path.c_str(), mode);

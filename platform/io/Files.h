@@ -47,6 +47,10 @@ class Files {
   /// and a missing folder. The file is closed on every path.
   static FileStatus Append(const std::string& path, std::string_view bytes, bool truncate = false);
 
+  /// Removes the temporary files that WriteAtomic(path) leaves behind when the process is killed
+  /// in the middle of a write ("<path>.tmp.*"). Returns how many were removed.
+  static int RemoveStaleTemporaries(const std::string& path);
+
   /// True when something (file or folder) exists at `path`.
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);

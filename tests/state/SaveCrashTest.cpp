@@ -54,6 +54,7 @@ TEST_F(SaveCrashTest, KilledWhileSavingNeverLeavesAnUnreadableFile) {
   const auto budget = std::chrono::seconds(12);
   const auto start = std::chrono::steady_clock::now();
   int runs = 0, lastCoins = -1, progressed = 0;
+  size_t midWrite = 0;
   while (runs < 1000 && std::chrono::steady_clock::now() - start < budget) {
     std::fflush(nullptr);
     pid_t child = ::fork();
@@ -70,16 +71,17 @@ TEST_F(SaveCrashTest, KilledWhileSavingNeverLeavesAnUnreadableFile) {
     ++runs;
 
     ASSERT_TRUE(engine::Files::Exists(savePath())) << "run " << runs;
+    midWrite += leftoverTemporaryFiles(dir.path()) > 0 ? 1 : 0;
     LogCapture log;
     SaveData& loaded = loadFresh();
+    ASSERT_EQ(leftoverTemporaryFiles(dir.path()), 0u) << "the load clears what a killed save left";
     ASSERT_EQ(log.count(LogLevel::Warning, ""), 0) << "run " << runs << ": " << log.lines().front().text;
     progressed += loaded.Coins != lastCoins ? 1 : 0;
     lastCoins = loaded.Coins;
   }
-  size_t leftovers = leftoverTemporaryFiles(dir.path());
   std::printf("[ measured ] one save %.0f us; %d kills; %d reloads saw new progress; %zu kills hit mid-write "
               "(left a temporary file)\n",
-              saveMicros, runs, progressed, leftovers);
+              saveMicros, runs, progressed, midWrite);
   EXPECT_GE(runs, 100);
   EXPECT_GT(progressed, 0) << "the child must get saves done between kills";
 }
