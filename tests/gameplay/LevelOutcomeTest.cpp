@@ -176,6 +176,11 @@ TEST_F(OutcomeFixture, WinDelayFollowsGameTime) {
   EXPECT_FALSE(active(gc->Game_Elements.LevelComplete));
   runFor(0.4f);
   EXPECT_TRUE(active(gc->Game_Elements.LevelComplete));
+  // The wait before the freeze is in real time: still 2 s under slow motion.
+  runFor(1.6f);
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  runFor(0.3f);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
 TEST_F(OutcomeFixture, LossShowsTheFailedDialogAfterItsDelay) {
