@@ -182,9 +182,8 @@ struct BulletPhysics::Impl {
     return nullptr;
   }
 
-  btTransform colliderPose(const ColliderRecord& c) const {
-    Transform* t = c.collider->transform();
-    return toBt(t->TransformPoint(c.collider->center), t->rotation());
+  static btTransform poseFrom(const ColliderRecord& c, const Vector3& position, const Quaternion& rotation) {
+    return toBt(position + rotation * c.scaledCenter, rotation);
   }
 
   // ---- bodies ----
@@ -306,6 +305,7 @@ struct BulletPhysics::Impl {
     }
     c.trigger = collider->isTrigger;
     c.body = body;
+    c.scaledCenter = collider->center * collider->transform()->lossyScale();
     if (!c.trigger && body) {
       if (c.shape->concave && !body->rb->isKinematic) {
         Log::error(setupError(*collider, "convex",
@@ -344,7 +344,10 @@ struct BulletPhysics::Impl {
       mask = c.trigger ? kStaticTriggerMask : kStaticMask;
     }
     object->setCollisionFlags(flags);
-    c.lastPose = colliderPose(c);
+    Transform* t = collider->transform();
+    c.lastPosition = t->position();
+    c.lastRotation = t->rotation();
+    c.lastPose = poseFrom(c, c.lastPosition, c.lastRotation);
     object->setWorldTransform(c.lastPose);
     world.addCollisionObject(object.get(), group, mask);
     if (!body) object->setActivationState(ISLAND_SLEEPING);
@@ -371,8 +374,6 @@ struct BulletPhysics::Impl {
   }
 
   void sync() {
-    for (auto& c : colliders)
-      if (c->placed && c->collider->isTrigger != c->trigger) structureDirty = true;
     if (!structureDirty) return;
     structureDirty = false;
     for (auto& b : bodies)
@@ -656,15 +657,26 @@ struct BulletPhysics::Impl {
     b.velocityBeforeStep = body->getLinearVelocity();
   }
 
+  // Moves the Bullet objects of static colliders and triggers to their Transforms, and notices
+  // colliders whose trigger flag changed (they are placed again). This runs over every collider
+  // every step, so it compares the raw pose first.
   void pushOwnPoses() {
     for (auto& cp : colliders) {
       ColliderRecord& c = *cp;
+      if (c.placed && c.collider->isTrigger != c.trigger) {
+        structureDirty = true;
+        continue;
+      }
       if (!c.object) continue;
-      btTransform pose = colliderPose(c);
-      if (pose == c.lastPose) continue;
-      c.object->setWorldTransform(pose);
+      Transform* t = c.transform;
+      Vector3 position = t->position();
+      Quaternion rotation = t->rotation();
+      if (position == c.lastPosition && rotation == c.lastRotation) continue;
+      c.lastPosition = position;
+      c.lastRotation = rotation;
+      c.lastPose = poseFrom(c, position, rotation);
+      c.object->setWorldTransform(c.lastPose);
       world.updateSingleAabb(c.object.get());
-      c.lastPose = pose;
     }
   }
 
@@ -699,10 +711,10 @@ struct BulletPhysics::Impl {
   }
 
   void step(float dt) {
+    pushOwnPoses();
     sync();
     for (auto& b : bodies)
       if (b->inWorld) pushBodyState(*b);
-    pushOwnPoses();
     forListeners([dt](PhysicsStepListener* l) { l->beforePhysicsStep(dt); });
     for (auto& b : bodies)
       if (b->inWorld) pushForces(*b, dt);
@@ -738,6 +750,7 @@ void BulletPhysics::addCollider(Collider* collider) {
   if (collider->record_) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = collider;
+  rec->transform = collider->transform();
   rec->id = collider->id();
   rec->objectId = collider->gameObject()->id();
   rec->serial = impl_->nextSerial++;

@@ -16,6 +16,7 @@ namespace engine {
 class BodyRecord;
 class Collider;
 class Rigidbody;
+class Transform;
 
 // Which kind of record a Bullet object's user pointer holds.
 enum class RecordKind : int { Collider = 1, Body = 2 };
@@ -23,6 +24,7 @@ enum class RecordKind : int { Collider = 1, Body = 2 };
 class ColliderRecord {
  public:
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's, kept to save two look-ups per step
   ObjectId id;             // the collider component
   ObjectId objectId;       // its game object
   uint64_t serial = 0;     // registration order; orders pairs and events deterministically
@@ -34,6 +36,9 @@ class ColliderRecord {
   int childIndex = -1;         // index in the body's compound shape (solid colliders on a body)
   std::unique_ptr<btCollisionObject> object;  // own Bullet object: static solids and all triggers
   btTransform lastPose;    // own object's pose last handed to Bullet
+  Vector3 lastPosition{0, 0, 0};       // the Transform's pose behind lastPose, to skip
+  Quaternion lastRotation{1, 0, 0, 0};  // recomputing it while nothing moved
+  Vector3 scaledCenter{0, 0, 0};       // the collider's center in the object's scaled space
 };
 
 class BodyRecord {

@@ -172,6 +172,20 @@ TEST_F(TriggerTest, AWalkingCharacterAndItsOwnTriggerMeetStaticZones) {
   EXPECT_EQ(senseProbe->count("enter Walker"), 0) << "a body's own colliders never meet";
 }
 
+TEST_F(TriggerTest, TurningAFloorIntoATriggerLetsBodiesThrough) {
+  GameObject* floor = staticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  auto* floorProbe = floor->AddComponent<PhysicsProbe>();
+  GameObject* crate = bodyBox("Crate", {0, 2, 0}, {1, 1, 1});
+  steps(240);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(floorProbe->count("collide Crate"), 1);
+  floor->GetComponent<BoxCollider>()->isTrigger = true;
+  steps(240);
+  EXPECT_LT(crate->transform()->position().y, -2.0f);
+  EXPECT_EQ(floorProbe->count("enter Crate"), 1);
+  EXPECT_EQ(floorProbe->count("exit Crate"), 1);
+}
+
 TEST_F(TriggerTest, StaticGeometryInsideAStaticZoneMakesNoCalls) {
   auto* zoneProbe = staticBox("Zone", {0, 0, 0}, {4, 4, 4}, true)->AddComponent<PhysicsProbe>();
   auto* wallProbe = staticBox("Wall", {0, 0, 0}, {1, 1, 1})->AddComponent<PhysicsProbe>();
