@@ -1,0 +1,13 @@
+#pragma once
+// Steps of the driver's boarding sequence (Idle to Sit) and of getting out (OutCar, CloseDoor).
+#include <cstdint>
+
+enum class PlayerCarStatus : int32_t {
+  Idle = 0,
+  OpenDoor = 1,
+  inCar = 2,
+  RollDoor = 3,
+  Sit = 4,
+  OutCar = 5,
+  CloseDoor = 6,
+};
