@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/io/Handheld.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarCamera.h"
 
 namespace cartest {
 namespace {
@@ -243,6 +244,45 @@ TEST_F(CarDetectorTest, TheFinishKillsTheShotAndTheSmokeAfterTwoAndAHalfGameSeco
   EXPECT_FALSE(smoke->activeSelf());
   EXPECT_EQ(sideCam->transform()->localPosition(), engine::Vector3(0, 0, 0));
   find("GameController")->setTag("GameController");
+}
+
+TEST_F(CarDetectorTest, AFinishDuringACameraZoneShotIsCutShortByTheZonesKillCam) {
+  GameObject* sideCam = car->transform()->Find("SideCam")->gameObject();
+  detector->SideCamPos = {3, 1, 0};
+  detector->SideCamRot = {0, 90, 0};
+  detector->CamRot_Time = 1.0f;
+  detector->AnimateCam();
+  detector->Invoke("KillCam", 1.0f);  // as a camera zone schedules it
+  const double zoneShot = Time::time();
+  realSeconds(0.3f);
+  detector->EnableUpCamera();  // new tweens on the same camera, KillCam 2.5 s later
+  EXPECT_TRUE(sideCam->activeSelf());
+  ASSERT_TRUE(framesUntil([&] { return !sideCam->activeSelf(); }, 200));
+  EXPECT_NEAR(Time::time() - zoneShot, 1.0, 0.03) << "the zone's KillCam ends the overhead shot early";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(sideCam->transform()->localPosition(), engine::Vector3(0, 0, 0));
+  frames(30);
+  EXPECT_EQ(sideCam->transform()->localPosition(), engine::Vector3(0, 0, 0)) << "both shots' tweens were killed";
+}
+
+TEST_F(CarDetectorTest, TheSceneEventShotsSetTheirOwnValues) {
+  GameObject* sideCam = car->transform()->Find("SideCam")->gameObject();
+  detector->EnableSideCamera();
+  EXPECT_EQ(detector->SideCamRot, engine::Vector3(0, -35, 0));
+  EXPECT_EQ(detector->SideCamPos, engine::Vector3(0, 0, 0));
+  EXPECT_FLOAT_EQ(detector->CamRot_Time, 1.5f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the ramp's first step is at once: 1";
+  const double t0 = Time::time();
+  ASSERT_TRUE(framesUntil([&] { return !sideCam->activeSelf(); }, 300));
+  EXPECT_NEAR(Time::time() - t0, 1.5, 0.03);
+
+  auto* rig = find("RCCCamera")->GetComponent<engine::CarCamera>();
+  const int view = rig->viewIndex;
+  detector->EnableUpCameraRcc();
+  EXPECT_NE(rig->viewIndex, view) << "the vehicle camera's next view";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  frames(120);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f) << "nothing here sets it back";
 }
 
 struct ConstraintCase {
