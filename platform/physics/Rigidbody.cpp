@@ -40,10 +40,11 @@ Vector3 angularMask(RigidbodyConstraints c) {
           hasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
-// True when some enabled collider below `body` (and no nearer body) belongs to it.
+// True when some collider below `body` (and no nearer body) belongs to it. A collider that is
+// switched off for now (a driver sitting in the car) still counts as the body's shape.
 bool hasOwnCollider(const Rigidbody& body) {
   for (Collider* c : body.gameObject()->GetComponentsInChildren<Collider>(true))
-    if (c->enabled() && c->attachedRigidbody() == &body) return true;
+    if (c->attachedRigidbody() == &body) return true;
   return false;
 }
 
