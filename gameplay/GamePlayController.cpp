@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/ScreenFader.h"
+#include "gameplay/CarComponents.h"
 #include "menus/CharacterSelection.h"
 #include "platform/io/Log.h"
 #include "platform/io/Random.h"
@@ -119,6 +120,10 @@ void GamePlayController::SelectCharacter() {
   engine::GameObject* lineUp = charaterSelectionObj.get();
   auto* selection = lineUp ? lineUp->GetComponent<CharacterSelection>() : nullptr;
   const int i = selection ? selection->CharIndex : 0;
+  // The door-handle zone of the car lets the driver board once it is reached.
+  engine::GameObject* car = PlayerCar.get();
+  if (auto* seat = car ? car->GetComponent<CarComponents>() : nullptr)
+    if (engine::GameObject* zone = seat->sitZone.get()) zone->SetActive(true);
   if (lineUp) lineUp->SetActive(false);
   if (engine::GameObject* ui = CharacterSelectionUI.get()) ui->SetActive(false);
   if (i >= 0 && i < static_cast<int>(Characters.size()))

@@ -5,6 +5,7 @@
 
 #include "framework/ScreenFader.h"
 #include "gameplay/CamRotate.h"
+#include "gameplay/CarComponents.h"
 #include "gameplay/CharacterTrigger.h"
 #include "gameplay/EndCutSceneHandler.h"
 #include "gameplay/Finish.h"
@@ -121,7 +122,11 @@ TEST_F(LevelFixture, ControlsChangeBetweenTheHalvesOfTheScreenFade) {
 
 TEST_F(LevelFixture, SelectCharacterHandsTheLineUpChoiceToTheGameState) {
   load(CurrentMode::CareerMode, 1);  // the line-up stands at character 2
+  engine::GameObject* zone = engine::GameObject::Create("SitZone");
+  zone->SetActive(false);
+  gp->PlayerCar->AddComponent<CarComponents>()->sitZone = zone;
   gp->SelectCharacter();
+  EXPECT_TRUE(zone->activeSelf());
   EXPECT_EQ(gm().CurrentCharacter, 2);
   EXPECT_TRUE(active("Driver2"));
   EXPECT_FALSE(active("Driver0"));
