@@ -125,6 +125,10 @@ void DriveVehicle::GetinCar() {
       Log::info("idle");
       if (seat && seat->sitZone) seat->sitZone->SetActive(false);
       ComponentsStatus(false);  // the player no longer steers the driver
+      // From here the driver moves with the car (and rides in it once seated); getting out
+      // detaches it again. Local turns below are relative to the car.
+      if (GameObject* car = Vehicle.get(); car && self->parent() != car->transform())
+        self->SetParent(car->transform(), true);
       engine::Transform* handle = handleTrigger.get();
       moveTowards(handle, 15, 250);
       if (handle && engine::Approximately(self->position(), handle->position()) &&
@@ -153,8 +157,6 @@ void DriveVehicle::GetinCar() {
       Log::info("in car");
       if (seat) seat->driving = false;
       if (stateTime() >= 1) {
-        // Seated: the driver rides with the car from now on.
-        if (engine::Transform* seatPoint = sitPoint.get()) self->SetParent(seatPoint, true);
         advance(3);
       } else if (stateTime() > 0.3f) {
         moveTowards(sitPoint.get(), 15, 250);

@@ -4,6 +4,8 @@
 // driver out of the player's control and plays the boarding, one step per animation run:
 // walk to the handle, open the door, slide to the seat, close the door, sit. Seated, the vehicle
 // camera takes the car and the level's countdown is asked for (every frame; it starts once).
+// From the first boarding step the driver is a child of the car, so the seated driver rides
+// along; getting out detaches it.
 //
 // This game's cars have no traffic-driver component, so a seated driver stays in the car: the
 // get-out request needs that component and is ignored (the get-out steps are kept for cars

@@ -182,6 +182,32 @@ TEST_F(DriverEntryTest, ASecondGetInPressWithinThreeSecondsChangesNothing) {
   EXPECT_FLOAT_EQ(control->drivingTimer, timer);
 }
 
+TEST_F(DriverEntryTest, SeatedTheDriverStaysInTheCarAndTheGetOutStepsGiveTheDriverBack) {
+  ASSERT_TRUE(walkUntil([&] { return drive->gettingOnCar; }));
+  ASSERT_TRUE(framesUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }));
+  frames(90);  // the sit run is over
+  control->GetOutVehicle();
+  frames(60);
+  EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::Sit) << "this game's cars have no traffic driver to take over";
+
+  // A car whose data takes the driver out runs the two get-out steps back to Idle.
+  drive->playerCarStatus = PlayerCarStatus::OutCar;
+  driver->GetComponent<engine::Animator>()->ForceNormalizedTime(0);
+  ASSERT_TRUE(framesUntil([&] { return !drive->gettingOnCar; }, 600));
+  EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::Idle);
+  EXPECT_EQ(driver->transform()->parent(), nullptr) << "detached from the car";
+  EXPECT_TRUE(driver->GetComponent<engine::ThirdPersonUserControl>()->enabled());
+  EXPECT_FALSE(driver->GetComponent<engine::Rigidbody>()->isKinematic);
+  EXPECT_TRUE(driver->GetComponent<engine::Collider>()->enabled());
+  EXPECT_TRUE(walkCam->enabled());
+  EXPECT_TRUE(walkCam->gameObject()->activeSelf());
+  EXPECT_FALSE(rig->enabled());
+  engine::Vector3 e = driver->transform()->eulerAngles();
+  EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(e.z, 0.0f, 1e-3f);
+  EXPECT_GE(log.countExact("close door"), 1);
+}
+
 TEST_F(DriverEntryTest, ATriggerWithoutASeatRecordDoesNotBoard) {
   GameObject::Destroy(seat);
   frames(1);
