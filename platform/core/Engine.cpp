@@ -77,7 +77,9 @@ void Engine::step(float realDelta) {
   time_.time += time_.deltaTime;
   syncClocks();
 
-  for (auto& s : systems_) s.system->beginFrame(realDelta);
+  // Systems are walked by index: a system made on first use during a phase (tweens, the
+  // vehicle registry) is appended without invalidating the walk.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->beginFrame(realDelta);
 
   runStarts();
   fixedSteps();
@@ -88,15 +90,15 @@ void Engine::step(float realDelta) {
   timedCalls_.run(time_.time);
 
   runPhase(Phase::Late);
-  for (auto& s : systems_) s.system->lateFrame();
-  for (auto& s : systems_) s.system->uiFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->lateFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->uiFrame();
   routines_->resumeEndOfFrame();
 
   scenes_->endOfFrame();
   flush();
 
-  for (auto& s : systems_) s.system->render();
-  for (auto& s : systems_) s.system->audio();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->audio();
   g_current = outer;
 }
 
@@ -128,10 +130,10 @@ void Engine::fixedSteps() {
     time_.fixedTime += dt;
     syncClocks();
     runPhase(Phase::Fixed);
-    for (auto& s : systems_) s.system->fixedStep(static_cast<float>(dt));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->fixedStep(static_cast<float>(dt));
     time_.physicsSteps += 1;
     syncClocks();
-    for (auto& s : systems_) s.system->afterFixedStep();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->afterFixedStep();
     routines_->resumeFixedStep();
     time_.inFixedStep = false;
     flush();
@@ -285,14 +287,14 @@ void Engine::compactLists() {
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
-  for (auto& s : systems_) s.system->sceneUnloading();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->sceneUnloading();
   for (GameObject* root : std::vector<GameObject*>(activeScene_->roots())) requestDestroy(root);
   flush();
   activeScene_ = std::move(scene);
 }
 
 void Engine::applicationPause(bool paused) {
-  for (auto& s : systems_) s.system->applicationPause(paused);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->applicationPause(paused);
   size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
