@@ -7,9 +7,6 @@
 
 namespace {
 
-// The splash component is only named in scene files; keep its registration linked in.
-const engine::ComponentType& kSplashType = SplashScreen::staticType();
-
 using StartupScreens = MenuFixture;
 
 TEST_F(StartupScreens, ConsentAcceptedIsRememberedAndTheNextStartSkipsTheDialog) {
