@@ -50,9 +50,9 @@ class PrimitiveMesh {
 
   static MeshData box();
   static MeshData plane();
-  static MeshData cylinder(int segments = 32);
-  static MeshData sphere(int segments = 32, int rings = 16);
-  static MeshData capsule(int segments = 32, int rings = 8);
+  static MeshData cylinder(int segments = 24);
+  static MeshData sphere(int segments = 24, int rings = 12);
+  static MeshData capsule(int segments = 24, int rings = 6);
   static MeshData wedge();
   static MeshData quarterPipe(int segments = 16);
   static MeshData loop(int segments = 64);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/io/Log.h"
 #include "platform/render/Material.h"
 #include "platform/window/GLHeaders.h"
 #include "platform/window/GLShader.h"
@@ -24,7 +26,7 @@ struct QualityLevel {
 constexpr QualityLevel kQuality[3] = {
     {0.7f, 1, 0, 0, 0},
     {1.0f, 1, 1024, 1, 45},
-    {1.0f, 4, 2048, 9, 60},
+    {1.0f, 4, 2048, 4, 60},
 };
 
 bool isTransparent(const Material* m) {
@@ -68,7 +70,21 @@ struct GLRenderer::Prepared {
 };
 
 GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
-  surface_ = std::make_unique<GLShader>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+  // Software rasterisers shade every sample of a multisampled target: there it costs several
+  // times the frame, so the top level does without it.
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string renderer = name ? name : "";
+  softwareGL_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SWR") != std::string::npos;
+  if (softwareGL_) Log::info("Renderer: software OpenGL (" + renderer + "), no multisampling");
+  for (int level = 0; level < 3; ++level) {
+    std::string fragment = "#version 330 core\n#define QUALITY " + std::to_string(level) + "\n" + shaders::kSurfaceFragment;
+    surfaces_[level] = std::make_unique<GLShader>("surface (quality " + std::to_string(level) + ")",
+                                                  shaders::kSurfaceVertex, fragment.c_str());
+    surfaces_[level]->use();
+    surfaces_[level]->set("uTexture", 0);
+    surfaces_[level]->set("uShadowMap", 1);
+  }
   shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -89,9 +105,6 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
   glBindVertexArray(0);
 
-  surface_->use();
-  surface_->set("uTexture", 0);
-  surface_->set("uShadowMap", 1);
 }
 
 GLRenderer::~GLRenderer() {
@@ -130,7 +143,9 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
 
 void GLRenderer::draw(const RenderFrame& frame) {
   stats_ = Stats{};
-  const QualityLevel& q = kQuality[std::clamp(frame.quality, 0, 2)];
+  QualityLevel q = kQuality[std::clamp(frame.quality, 0, 2)];
+  if (softwareGL_) q.samples = 1;
+  surface_ = surfaces_[std::clamp(frame.quality, 0, 2)].get();
   stats_.renderScale = q.renderScale;
   int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * q.renderScale)));
   int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * q.renderScale)));
@@ -226,7 +241,9 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   surface_->set("uEmission", rgb(m->emission));
   bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
   surface_->set("uLit", lit ? 1 : 0);
-  surface_->set("uSmoothness", Mathf::Clamp01(m->smoothness));
+  float smoothness = Mathf::Clamp01(m->smoothness);
+  surface_->set("uSmoothness", smoothness);
+  surface_->set("uSpecularPower", Mathf::Lerp(8.0f, 160.0f, smoothness));
   Vector2 scale = m->GetTextureScale("_MainTex"), offset = m->GetTextureOffset("_MainTex");
   surface_->set("uUvTransform", Vector4(scale.x, scale.y, offset.x, offset.y));
   surface_->set("uShadowTaps", shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0);
@@ -242,7 +259,7 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
   }();
   const Material* m = frame.settings.skybox ? frame.settings.skybox.get() : &defaultSky;
   sky_->use();
-  sky_->set("uInverseViewProj", glm::inverse(viewProj));
+  sky_->set("uInverseViewProj", glm::inverse(viewProj));  // used per corner only
   sky_->set("uCameraPosition", cameraPosition);
   if (m->shader == Material::Shader::Skybox) {
     sky_->set("uTop", rgb(m->skyTop));
@@ -258,7 +275,9 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
   sky_->set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
   sky_->set("uFog", frame.settings.fog ? 1 : 0);
   sky_->set("uFogColor", rgb(frame.settings.fogColor));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind everything drawn so far: only the gaps are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -279,8 +298,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
   glDepthMask(GL_TRUE);
   switch (view.clearFlags) {
     case Camera::ClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      drawSky(frame, viewProj, view.position);
+      glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque surfaces, where they left gaps
       break;
     case Camera::ClearFlags::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, 1);
@@ -315,28 +333,37 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
   }
 
   Frustum frustum(viewProj);
-  std::vector<const Prepared*> seeThrough;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glDisable(GL_BLEND);
+  std::vector<const Prepared*> opaque, seeThrough;
   for (const Prepared& p : items) {
     if (!(view.cullingMask & (1 << (p.item->layer & 31)))) continue;
     if (!frustum.visible(p.centre, p.radius)) {
       ++stats_.culled;
       continue;
     }
-    if (p.transparent) {
-      seeThrough.push_back(&p);
-      continue;
-    }
+    (p.transparent ? seeThrough : opaque).push_back(&p);
+  }
+  // Near to far, so that the depth test spares the shading of hidden surfaces; huge pieces (the
+  // ground, terrain) last, as nearly everything stands in front of them.
+  auto distance = [&](const Prepared* p) {
+    return glm::length(p->centre - view.position) + (p->radius > 50 ? 1e6f : 0.0f);
+  };
+  std::sort(opaque.begin(), opaque.end(), [&](const Prepared* a, const Prepared* b) { return distance(a) < distance(b); });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  for (const Prepared* p : opaque) {
     // The meshes wind clockwise on screen in this left-handed world; a mirrored one the other way.
-    glFrontFace(p.mirrored ? GL_CCW : GL_CW);
-    setSurface(frame, p, shadowed);
-    glBindVertexArray(p.mesh->vao);
-    glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glFrontFace(p->mirrored ? GL_CCW : GL_CW);
+    setSurface(frame, *p, shadowed);
+    glBindVertexArray(p->mesh->vao);
+    glDrawElements(GL_TRIANGLES, p->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
+  }
+  if (view.clearFlags == Camera::ClearFlags::Skybox) {
+    drawSky(frame, viewProj, view.position);
+    surface_->use();
   }
 
   if (!seeThrough.empty()) {

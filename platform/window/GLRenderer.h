@@ -3,7 +3,8 @@
 // depth first: the sun's shadow map (once, for the first camera that clears the screen), the sky,
 // opaque surfaces, then see-through surfaces and particles back to front. Quality level 0 draws
 // at 70 % of the window's resolution without shadows, level 1 at full resolution with a plain
-// shadow map, level 2 adds 4x multisampling and filtered shadows. The UI is drawn last, at the
+// shadow map, level 2 adds a larger, filtered shadow map and 4x multisampling (not on software
+// OpenGL, where it costs several times the frame). The UI is drawn last, at the
 // window's resolution, by the overlay callback.
 #include <functional>
 #include <memory>
@@ -54,7 +55,9 @@ class GLRenderer final : public RenderBackend {
   void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
 
-  std::unique_ptr<GLShader> surface_, shadow_, sky_, particle_;
+  std::unique_ptr<GLShader> surfaces_[3];  // by quality level
+  GLShader* surface_ = nullptr;            // the one for this frame
+  std::unique_ptr<GLShader> shadow_, sky_, particle_;
   GLMeshCache meshes_;
   GLTextureCache textures_;
   ShadowMap shadowMap_;
@@ -63,6 +66,7 @@ class GLRenderer final : public RenderBackend {
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
+  bool softwareGL_ = false;
   std::function<void()> overlay_;
   Stats stats_;
 };

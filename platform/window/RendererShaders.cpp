@@ -29,7 +29,9 @@ void main() {
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 330 core
+// Compiled once per quality level, with QUALITY defined as 0, 1 or 2 after the version line:
+// level 0 leaves out shadows, highlights and the rim light.
+const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -44,26 +46,29 @@ uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uSmoothness;
+uniform float uSpecularPower;
 uniform vec3 uCameraPosition;
-uniform int uShadowTaps;  // 0 none, 1 one lookup, 9 a 3x3 filter
+uniform int uShadowTaps;  // 0 none, 1 one lookup, 4 a 2x2 filter (each lookup is itself filtered)
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 
+#if QUALITY > 0
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float ref = p.z - 0.0008;
   if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, ref));
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, ref));
+  vec2 d = vec2(0.5 * uShadowTexel);
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref));
   // Fade the shadow out towards the edge of the map instead of cutting it off.
   float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y)));
-  return mix(1.0, sum / 9.0, edge);
+  return mix(1.0, sum * 0.25, edge);
 }
+#endif
 
 float fogFactor(float d) {
   if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
@@ -79,15 +84,20 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uSunDirection);
     float diffuse = max(dot(n, l), 0.0);
+    // Light from the sky above, less from the ground below.
+    vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
+#if QUALITY > 0
     float visible = uShadowTaps > 0 ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 h = normalize(l + v);
-    float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 160.0, uSmoothness)) * uSmoothness * 0.5 : 0.0;
-    // Light from the sky above, less from the ground below, and a faint rim of sky light on
-    // edges turned away from the viewer, which keeps dark sides from going flat.
-    vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+    float highlight = uSmoothness > 0.0 ? pow(max(dot(n, h), 0.0), uSpecularPower) * uSmoothness * 0.5 * step(0.0, diffuse) : 0.0;
+    // A faint rim of sky light on edges turned away from the viewer keeps dark sides from going flat.
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.25;
     colour = albedo.rgb * (ambient + uSunColor * diffuse * visible) + uSunColor * highlight * visible + uAmbient * rim;
+#else
+    colour = albedo.rgb * (ambient + uSunColor * diffuse);
+#endif
   }
   colour += uEmission;
   colour = mix(uFogColor, colour, fogFactor(length(vWorld - uCameraPosition)));
@@ -112,19 +122,21 @@ void main() {}
 
 // A full-screen triangle at the far plane; the colour comes from the view direction.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The ray to the far plane varies linearly over the screen, so it can be interpolated.
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPosition;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vRay;
 out vec4 fragColor;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -133,8 +145,7 @@ uniform vec3 uSunColor;
 uniform int uFog;
 uniform vec3 uFogColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vRay);
   float y = dir.y;
   vec3 colour = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.4)) : mix(uHorizon, uBottom, pow(-y, 0.4));
   float sun = max(dot(dir, -normalize(uSunDirection)), 0.0);
