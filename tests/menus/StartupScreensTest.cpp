@@ -53,12 +53,51 @@ TEST_F(StartupScreens, SplashCountsThePercentageThenLoadsTheNextScene) {
   EXPECT_EQ(SaveData::Instance->Coins, 77);
   EXPECT_TRUE(GameManager::Instance().Initialized);
   EXPECT_EQ(textOf("Percent"), "0%");
-  step(89);  // about half of 3 s
-  EXPECT_TRUE(textOf("Percent") == "49%" || textOf("Percent") == "50%") << textOf("Percent");
-  step(88);  // still short of 3 s
+  // The start frame's delta was taken at the time scale in force when that frame began (0.5):
+  // it adds 1/120 s, 0.28 % of 3 s, so the next frame still rounds to 0 %.
+  step();
+  EXPECT_EQ(textOf("Percent"), "0%");
+  step();
+  EXPECT_EQ(textOf("Percent"), "1%") << "1/120 + 1/60 s is 0.83 %";
+  step(87);  // 1/120 + 88/60 s
+  EXPECT_EQ(textOf("Percent"), "49%");
+  step(91);  // 1/120 + 179/60 s: the last frame short of 3 s
+  EXPECT_EQ(textOf("Percent"), "100%") << "99.7 % rounds up";
   EXPECT_EQ(sceneName(), "MenuSplash");
-  step(4);
+  step();
   EXPECT_EQ(sceneName(), "MenuAfter");
+}
+
+TEST_F(StartupScreens, SplashPercentageRoundsHalvesToEvenAndAZeroWaitLoadsAtOnce) {
+  // Frames of 1/8 s over a 1 s splash give exact halves: 12.5 % reads 12 %, 37.5 % reads 38 %.
+  struct Case {
+    float waitTime;
+    std::vector<std::string> readouts;  // after each frame, from the start frame on
+  };
+  const std::vector<Case> cases = {
+      {1.0f, {"0%", "12%", "25%", "38%", "50%", "62%", "75%", "88%"}},
+      {0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("WaitTime " + std::to_string(c.waitTime));
+    load("MenuAfter");
+    auto* text = engine::GameObject::Create("Percent")->AddComponent<engine::Text>();
+    text->text = "-";
+    auto* splash = engine::GameObject::Create("Splash")->AddComponent<SplashScreen>();
+    splash->NextSceneName = "MenuAfter";
+    splash->percentTxt = text;
+    splash->WaitTime = c.waitTime;
+    engine::Ref<SplashScreen> alive(splash);
+    engine::Ref<engine::Text> readout(text);
+    int loadsBefore = log.countExact("scene loaded: MenuAfter");
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 20 && alive.get(); ++frame) {
+      eng->step(0.125f);
+      if (readout.get()) shown.push_back(readout->text);
+    }
+    EXPECT_EQ(shown, c.readouts);
+    EXPECT_EQ(log.countExact("scene loaded: MenuAfter"), loadsBefore + 1) << "loaded once, right after the last read-out";
+  }
 }
 
 TEST_F(StartupScreens, SplashAgainInTheSameRunKeepsTheRecordInMemory) {
