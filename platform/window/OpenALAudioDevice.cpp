@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -11,6 +13,23 @@
 namespace engine {
 
 namespace {
+
+// Whether any sound output could be there. Without one, OpenAL Soft's ALSA back end fills the
+// terminal with errors before it gives up, so the device does not even try. A back end named
+// in ALSOFT_DRIVERS is always tried.
+bool outputMayExist() {
+  if (const char* drivers = std::getenv("ALSOFT_DRIVERS"); drivers && *drivers) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  return false;
+}
 
 // OpenAL is right-handed; the game's world is left-handed (Z forward), so Z flips on the way in.
 void toAL(const Vector3& v, ALfloat out[3]) {
@@ -30,6 +49,11 @@ std::string OpenALAudioDevice::name() const {
 }
 
 void OpenALAudioDevice::open() {
+  if (!outputMayExist()) {
+    if (!warnedSilent_) Log::warning("Audio: no sound device found; the game runs without sound");
+    warnedSilent_ = true;
+    return;
+  }
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     if (!warnedSilent_) Log::warning("Audio: no audio device could be opened; the game runs without sound");
