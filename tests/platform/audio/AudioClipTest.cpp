@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
@@ -46,8 +47,8 @@ TEST(WavFile, EightBitAndFloatSamplesBecomeSixteenBit) {
   flt[34] = 32;
   put32(flt, 40, 8);
   float values[2] = {0.5f, -2.0f};  // the second is clipped
-  const uint8_t* raw = reinterpret_cast<const uint8_t*>(values);
-  flt.insert(flt.end(), raw, raw + 8);
+  flt.resize(44 + sizeof values);
+  std::memcpy(flt.data() + 44, values, sizeof values);
   PcmData f = WavFile::decode(flt, "float");
   EXPECT_EQ(f.samples, (std::vector<int16_t>{16383, -32767}));
 }
