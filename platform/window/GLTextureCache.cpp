@@ -75,6 +75,7 @@ const GLTexture& GLTextureCache::get(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
     unsigned char* data = stbi_load(full.c_str(), &w, &h, &channels, 4);
+    stbi_set_flip_vertically_on_load(0);  // the setting is global to stb: leave it as found
     if (data) {
       t = upload(data, w, h, true);
       stbi_image_free(data);

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "XvfbRunner.h"
+#include "platform/io/TempFolder.h"
 #include "platform/core/Core.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/io/Application.h"
@@ -27,19 +30,27 @@ const char* const kFixtureScene = R"({
   "name": "Fixture",
   "children": [
     {"name": "Lighting", "components": [
-      {"type": "SceneRenderSettings", "fog": true, "fogDensity": 0.006, "fogColor": [0.75, 0.83, 0.92],
+      {"type": "SceneRenderSettings", "skybox": "Sky", "fog": true, "fogDensity": 0.006, "fogColor": [0.75, 0.83, 0.92],
        "ambientLight": [0.45, 0.48, 0.55]}]},
     {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Main Camera", "tag": "MainCamera", "position": [-7, 3.5, -9], "rotation": [14, 38, 0],
      "components": [{"type": "Camera", "fieldOfView": 55}, {"type": "AudioListener"}]},
+    {"name": "Coin camera", "position": [0, 50, 0], "components": [
+      {"type": "Camera", "depth": 1, "clearFlags": 2, "cullingMask": 32, "fieldOfView": 30}]},
+    {"name": "Coin", "layer": 5, "position": [2.2, 51.1, 8], "rotation": [70, 20, 0], "scale": [0.7, 0.08, 0.7],
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["Gold"]}]},
     {"name": "Ground", "scale": [20, 1, 20], "components": [
-      {"type": "MeshRenderer", "mesh": "plane", "materials": ["#6E9A4F"]}]},
+      {"type": "MeshRenderer", "mesh": "plane", "materials": ["Grass"]}]},
     {"name": "Road", "position": [0, 0.01, 20], "scale": [7, 0.02, 80], "components": [
-      {"type": "MeshRenderer", "mesh": "box", "materials": ["#4A4D52"]}]},
+      {"type": "MeshRenderer", "mesh": "box", "materials": ["Asphalt"]}]},
     {"name": "Ramp", "position": [0, 1.25, 12], "scale": [6, 2.5, 7], "components": [
-      {"type": "MeshRenderer", "mesh": "wedge", "materials": ["#F2A81D"]}]},
+      {"type": "MeshRenderer", "mesh": "wedge", "materials": ["Ramp"]}]},
+    {"name": "Finish banner", "position": [0, 5, 30], "scale": [8, 1.2, 0.2], "components": [
+      {"type": "MeshRenderer", "mesh": "box", "materials": ["Flag"]}]},
     {"name": "Quarter pipe", "position": [9, 2, 16], "rotation": [0, -90, 0], "scale": [6, 4, 4], "components": [
       {"type": "MeshRenderer", "mesh": "quarterpipe", "materials": ["#3D8FD6"]}]},
+    {"name": "Loop", "position": [12, 0, 55], "scale": [1.2, 1.2, 1.2], "components": [
+      {"type": "MeshRenderer", "mesh": "loop", "materials": ["#C43AC9"]}]},
     {"name": "Car", "position": [0, 0.75, 0], "rotation": [0, 12, 0], "children": [
       {"name": "Body", "scale": [1.9, 0.6, 4.2], "components": [
         {"type": "MeshRenderer", "mesh": "box", "materials": ["#D7262B"]}]},
@@ -85,6 +96,26 @@ const char* const kFixtureScene = R"({
           {"type": "Text", "text": "PLAY", "fontSize": 64, "fontStyle": 1, "alignment": 4}]}]}
     ]}
   ]})";
+
+// Materials of the fixture: generated and file textures with tiling, a sky.
+void writeContent(const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(dir) / "materials");
+  fs::create_directories(fs::path(dir) / "textures");
+  auto material = [&](const char* name, const char* json) { std::ofstream(fs::path(dir) / "materials" / (std::string(name) + ".json")) << json; };
+  material("Grass", R"({"color": [0.45, 0.65, 0.3], "texture": "builtin:noise", "mainTextureScale": [30, 30]})");
+  material("Asphalt", R"({"color": [0.36, 0.37, 0.4], "texture": "builtin:asphalt", "mainTextureScale": [2, 20], "smoothness": 0.1})");
+  material("Ramp", R"({"color": [1, 0.62, 0.1], "texture": "builtin:stripes", "mainTextureScale": [3, 3], "smoothness": 0.5})");
+  material("Gold", R"({"color": [1, 0.78, 0.15], "emission": [0.45, 0.33, 0.05], "smoothness": 0.9})");
+  material("Flag", R"({"texture": "textures/flag.png", "mainTextureScale": [8, 1], "shader": "Unlit"})");
+  material("Sky", R"({"shader": "Skybox", "skyTop": [0.16, 0.38, 0.82], "skyHorizon": [0.75, 0.86, 0.97], "skyBottom": [0.4, 0.42, 0.4]})");
+  // A chequered finish flag, written as a real PNG file so that file textures are loaded too.
+  std::vector<uint8_t> px(16 * 16 * 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      for (int c = 0; c < 3; ++c) px[static_cast<size_t>((y * 16 + x) * 3 + c)] = ((x / 8 + y / 8) % 2) ? 255 : 20;
+  stbi_write_png((fs::path(dir) / "textures" / "flag.png").c_str(), 16, 16, 3, px.data(), 16 * 3);
+}
 
 std::filesystem::path outputDir() {
   std::filesystem::path dir = std::filesystem::path(STUNTCAR_BINARY_DIR) / "test-output";
@@ -141,7 +172,11 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   XVFB_TEST_PRELUDE();
   ::setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card here
   Application::resetQuit();
-  Engine engine;
+  testing_support::TempFolder content;
+  writeContent(content.path());
+  EngineOptions engineOptions;
+  engineOptions.contentDir = content.path();
+  Engine engine(engineOptions);
   GameObject* root = SceneBuild::instantiateJson(engine, kFixtureScene, "fixture scene");
   GameObject* play = root->transform()->Find("Canvas")->Find("Play")->gameObject();
   int clicks = 0;
@@ -177,7 +212,7 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   EXPECT_EQ(session.run(), 0);
   EXPECT_EQ(clicks, 1) << "press at frame 2 and release at frame 4 on the button make one click";
   const GLRenderer::Stats& stats = session.renderer()->lastStats();
-  EXPECT_EQ(stats.views, 1);
+  EXPECT_EQ(stats.views, 2) << "the world camera, then the coin camera over it";
   EXPECT_GT(stats.drawCalls, 8);
   EXPECT_GT(stats.shadowCasters, 0);
   EXPECT_GT(stats.particles, 0);
