@@ -303,8 +303,12 @@ TEST_P(FinishConstraints, FreezeTheAxisOfTheLevelsLastStretch) {
   frames(30);
   EXPECT_NEAR(body->angularVelocity().x, 0.0f, 1e-4f);
   EXPECT_NEAR(body->angularVelocity().z, 0.0f, 1e-4f);
-  if (c.flags == 88) EXPECT_NEAR(body->velocity().z, 0.0f, 1e-4f) << "Z frozen";
-  if (c.flags == 82) EXPECT_GT(body->velocity().z, 5.0f) << "X frozen, the glide goes on along Z";
+  if (c.flags == 88) {
+    EXPECT_NEAR(body->velocity().z, 0.0f, 1e-4f) << "Z frozen";
+  }
+  if (c.flags == 82) {
+    EXPECT_GT(body->velocity().z, 5.0f) << "X frozen, the glide goes on along Z";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -172,7 +172,9 @@ TEST_F(StuntRollTest, TheCameraHoldsItsDirectionDuringFlipsAndSpins) {
       EXPECT_NEAR(DeltaAngle(angles().x, 0), 0.0f, 0.5f) << "flipped over and back upright";
       EXPECT_NEAR(DeltaAngle(angles().y, 0), 0.0f, 0.5f) << "heading held";
     }
-    if (c.axis == RollAxies::Y) EXPECT_EQ(log.count(engine::LogLevel::Info, "startRotationY  "), 1);
+    if (c.axis == RollAxies::Y) {
+      EXPECT_EQ(log.count(engine::LogLevel::Info, "startRotationY  "), 1);
+    }
   }
 }
 
