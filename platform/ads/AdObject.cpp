@@ -35,4 +35,16 @@ void AdObject::post(std::function<void()> call) {
   network->post([self = shared_from_this(), call = std::move(call)] { call(); });
 }
 
+void AdObject::finishLoad(const std::optional<LoadAdError>& error) {
+  loading_ = false;
+  if (error) {
+    AdFailedToLoadEventArgs args{adUnitId(), error};
+    post([this, args] { onAdFailedToLoad.raise(args); });
+  } else {
+    loaded_ = true;
+    AdEventArgs args{adUnitId()};
+    post([this, args] { onAdLoaded.raise(args); });
+  }
+}
+
 }  // namespace engine

@@ -23,6 +23,11 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   const std::string& adUnitId() const { return adUnitId_; }
   AdFormat format() const { return format_; }
   bool isLoading() const { return loading_; }
+  /// True once a load has filled (for full-screen ads: until the ad is shown).
+  bool isLoaded() const { return loaded_; }
+
+  AdCallback<AdEventArgs> onAdLoaded;
+  AdCallback<AdFailedToLoadEventArgs> onAdFailedToLoad;
 
   /// Starts a load that the network answers after its latency with its set outcome. A second
   /// load while one is under way is refused with a warning on the platform log.
@@ -34,12 +39,13 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
 
   /// Called by the network when the load has its answer: no error means filled. Queues the
   /// matching call-back for the main thread.
-  virtual void finishLoad(const std::optional<LoadAdError>& error) = 0;
+  void finishLoad(const std::optional<LoadAdError>& error);
   /// Queues `call` for delivery on the main thread, keeping this object alive until then.
   void post(std::function<void()> call);
 
   std::weak_ptr<AdNetworkState> network_;
   bool loading_ = false;
+  bool loaded_ = false;
 
  private:
   friend class AdNetwork;

@@ -12,21 +12,16 @@ class BannerView final : public AdObject {
 
   AdSize size() const { return size_; }
   AdPosition position() const { return position_; }
-  bool isLoaded() const { return loaded_; }
   /// Loaded and not hidden: the window draws it.
   bool isVisible() const { return loaded_ && !hidden_; }
   void hide() { hidden_ = true; }
   void show() { hidden_ = false; }
 
-  AdCallback<AdEventArgs> onAdLoaded;
-  AdCallback<AdFailedToLoadEventArgs> onAdFailedToLoad;
 
  private:
-  void finishLoad(const std::optional<LoadAdError>& error) override;
 
   AdSize size_;
   AdPosition position_;
-  bool loaded_ = false;
   bool hidden_ = false;
 };
 

@@ -27,18 +27,6 @@ bool FullScreenAd::show() {
   return true;
 }
 
-void FullScreenAd::finishLoad(const std::optional<LoadAdError>& error) {
-  loading_ = false;
-  if (error) {
-    AdFailedToLoadEventArgs args{adUnitId(), error};
-    post([this, args] { onAdFailedToLoad.raise(args); });
-  } else {
-    loaded_ = true;
-    AdEventArgs args{adUnitId()};
-    post([this, args] { onAdLoaded.raise(args); });
-  }
-}
-
 void FullScreenAd::finishShow() {
   AdEventArgs args{adUnitId()};
   post([this, args] { onAdClosed.raise(args); });

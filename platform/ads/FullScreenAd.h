@@ -7,19 +7,14 @@ namespace engine {
 
 class FullScreenAd : public AdObject {
  public:
-  /// True once a load has filled and until the ad is shown.
-  bool isLoaded() const { return loaded_; }
   /// Covers the game with the ad. Returns false, showing nothing, when the ad is not loaded,
   /// another full-screen ad is already up or the network is gone.
   bool show();
 
-  AdCallback<AdEventArgs> onAdLoaded;
-  AdCallback<AdFailedToLoadEventArgs> onAdFailedToLoad;
   AdCallback<AdEventArgs> onAdClosed;
 
  protected:
   using AdObject::AdObject;
-  void finishLoad(const std::optional<LoadAdError>& error) override;
   /// Called by the network when the ad has left the screen.
   void finishShow();
   /// Called by the network when a rewarded ad has run its full length.
@@ -27,7 +22,6 @@ class FullScreenAd : public AdObject {
 
  private:
   friend class AdNetwork;
-  bool loaded_ = false;
 };
 
 }  // namespace engine
