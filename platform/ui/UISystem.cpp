@@ -132,6 +132,10 @@ void UISystem::uiFrame() {
   std::vector<UIElement> elements = layout();
   std::vector<Ref<Button>> clicks;
   for (const PointerEvent& e : events) handle(e, elements, clicks);
+  // A lifted finger is gone; the mouse stays (it still hovers).
+  pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                 [](const PointerState& p) { return !p.down && p.pointer != PointerEvent::kMouse; }),
+                  pointers_.end());
 
   // Hover follows the mouse only; fingers do not hover.
   if (Button* old = hovered_.get()) old->hovered_ = false;
