@@ -15,6 +15,8 @@
 #include "platform/physics/BulletPhysics.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/WindowOptions.h"
+#include "platform/window/WindowSession.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
@@ -66,14 +68,27 @@ int runGame(const Options& options) {
     engine::Log::error(e.what());
     return 1;
   }
-  LoopLimits limits;
-  limits.frames = options.frames;
-  limits.quitAfterSeconds = options.quitAfter;
-  limits.targetFrameRate = engine::Application::targetFrameRate();
-  int64_t frames = runHeadless(engine, limits);
-  engine::Log::info("quit after " + std::to_string(frames) + " frames");
+  int code = 0;
+  if (options.headless) {
+    if (!options.screenshot.empty()) {
+      engine::Log::error("--screenshot needs a window; drop --headless");
+      return 2;
+    }
+    LoopLimits limits;
+    limits.frames = options.frames;
+    limits.quitAfterSeconds = options.quitAfter;
+    limits.targetFrameRate = engine::Application::targetFrameRate();
+    int64_t frames = runHeadless(engine, limits);
+    engine::Log::info("quit after " + std::to_string(frames) + " frames");
+  } else {
+    engine::WindowOptions window;
+    window.frames = options.frames;
+    window.quitAfterSeconds = options.quitAfter;
+    window.screenshotPath = options.screenshot;
+    code = engine::runWindowed(engine, window);
+  }
   engine::Preferences::Save();
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -56,6 +58,43 @@ TEST(Executable, HeadlessRunLoadsTheFirstSceneAndExitsCleanly) {
   EXPECT_EQ(runExe("--bogus"), 2);
   EXPECT_EQ(runExe("--headless --frames 3 --scene NoSuchScene"), 1);
   EXPECT_EQ(runExe("--help"), 0);
+}
+
+TEST(Executable, WindowedRunUnderAVirtualScreenWritesTheScreenshot) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::filesystem::create_directories(std::string(STUNTCAR_BINARY_DIR) + "/test-output");
+  std::string png = std::string(STUNTCAR_BINARY_DIR) + "/test-output/app-window.png";
+  std::remove(png.c_str());
+  std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(STUNTCAR_EXE) +
+                    " --frames 20 --screenshot " + png +
+                    " --data-dir /tmp/stuntcar-test-data --config-dir /tmp/stuntcar-test-config >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << png;
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
+  EXPECT_EQ(magic[3], 'G');
+}
+
+TEST(Executable, WithoutADisplayTheWindowedRunFailsAndSuggestsHeadless) {
+  std::string out = "/tmp/stuntcar-nodisplay.txt";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(STUNTCAR_EXE) +
+                    " --frames 3 --data-dir /tmp/stuntcar-test-data --config-dir /tmp/stuntcar-test-config >" + out +
+                    " 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  FILE* f = std::fopen(out.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buf[4096] = {};
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_NE(std::string(buf, n).find("--headless"), std::string::npos) << buf;
 }
 
 }  // namespace
