@@ -5,6 +5,7 @@
 #include "framework/ScreenFader.h"
 #include "gameplay/CarComponents.h"
 #include "menus/CharacterSelection.h"
+#include "platform/character/ThirdPersonCamera.h"
 #include "platform/io/Log.h"
 #include "platform/io/Random.h"
 #include "platform/physics/Rigidbody.h"
@@ -127,7 +128,14 @@ void GamePlayController::SelectCharacter() {
   if (lineUp) lineUp->SetActive(false);
   if (engine::GameObject* ui = CharacterSelectionUI.get()) ui->SetActive(false);
   if (i >= 0 && i < static_cast<int>(Characters.size()))
-    if (engine::GameObject* c = Characters[i].get()) c->SetActive(true);
+    if (engine::GameObject* c = Characters[i].get()) {
+      if (engine::GameObject* cam = CharacterCam.get())
+        if (auto* follow = cam->GetComponentInChildren<engine::ThirdPersonCamera>(true)) {
+          follow->target = c->transform();
+          follow->Snap();
+        }
+      c->SetActive(true);
+    }
   if (engine::GameObject* c = characterControllerObj.get()) c->SetActive(true);
   GameManager::Instance().CurrentCharacter = i;
 }

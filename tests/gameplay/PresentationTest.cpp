@@ -8,6 +8,7 @@
 #include "gameplay/CarComponents.h"
 #include "gameplay/CharacterTrigger.h"
 #include "gameplay/EndCutSceneHandler.h"
+#include "platform/character/ThirdPersonCamera.h"
 #include "gameplay/Finish.h"
 #include "menus/CharacterSelection.h"
 #include "platform/input/Input.h"
@@ -125,9 +126,13 @@ TEST_F(LevelFixture, SelectCharacterHandsTheLineUpChoiceToTheGameState) {
   engine::GameObject* zone = engine::GameObject::Create("SitZone");
   zone->SetActive(false);
   gp->PlayerCar->AddComponent<CarComponents>()->sitZone = zone;
+  engine::GameObject* cam = engine::GameObject::Create("CharacterCam");
+  auto* follow = cam->AddComponent<engine::ThirdPersonCamera>();
+  gp->CharacterCam = cam;
   gp->SelectCharacter();
   EXPECT_TRUE(zone->activeSelf());
   EXPECT_EQ(gm().CurrentCharacter, 2);
+  EXPECT_EQ(follow->target.get(), engine::GameObject::Find("Driver2")->transform());
   EXPECT_TRUE(active("Driver2"));
   EXPECT_FALSE(active("Driver0"));
   EXPECT_FALSE(active("LineUp"));

@@ -1,0 +1,35 @@
+#pragma once
+// A camera rig that follows the walking character from behind and above, turning after the
+// character's heading with some lag, and looks at a point above its feet.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+template <class T> class TypeBuilder;
+class Transform;
+
+class ThirdPersonCamera : public Component {
+  ENGINE_COMPONENT(ThirdPersonCamera, Component)
+ public:
+  Ref<Transform> target;      // the character followed; none: the rig stays where it is
+  float distance = 4.0f;      // metres behind the target
+  float height = 2.0f;        // metres above the target's feet
+  float lookHeight = 1.2f;    // the point looked at, above the feet
+  float followDamping = 6.0f; // per second: how fast the rig closes on its place
+  float turnDamping = 4.0f;   // per second: how fast it turns after the target's heading
+
+  static void reflect(TypeBuilder<ThirdPersonCamera>& t);
+
+  /// Places the rig at once, without the lag (when the target changes, say).
+  void Snap();
+  void LateUpdate() override;
+
+ private:
+  Vector3 desiredPosition(float yawDegrees) const;
+  float yaw_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace engine
