@@ -58,6 +58,24 @@ class PlaythroughTest : public GameRunFixture {
     GameObject* o = at(path);
     return o && o->activeInHierarchy();
   }
+  /// In the gameplay scene: picks the first driver in the line-up, walks the driver into the
+  /// car's door zone on the on-screen stick and waits until the driver is seated.
+  void boardTheCar(_GameController* level) {
+    ASSERT_TRUE(shown("Canvas/LineUpUi"));
+    tap("Canvas/LineUpUi/Select");
+    step();
+    GameObject* driver = at("DriverA");
+    ASSERT_TRUE(driver->activeSelf());
+    EXPECT_FALSE(shown("LineUp"));
+    auto* drive = driver->GetComponent<DriveVehicle>();
+    Input::controls().setStick({1, 0});
+    ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
+    Input::controls().setStick({0, 0});
+    ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated";
+    step();
+    EXPECT_TRUE(level->CountdownStarted);
+    EXPECT_EQ(driver->transform()->parent(), level->player->transform()) << "the driver rides in the car";
+  }
   nlohmann::json savedFile() const {
     std::ifstream in(dir / SaveLoad::kFileName);
     return nlohmann::json::parse(in);
@@ -109,21 +127,9 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_TRUE(shown("Canvas/Timer")) << "career level 1 runs a clock";
   EXPECT_EQ(GameManager::Instance().Objectives, 3);
 
-  // The driver line-up: pick the first driver; the driver walks to the car on the stick.
-  ASSERT_TRUE(shown("Canvas/LineUpUi"));
-  tap("Canvas/LineUpUi/Select");
-  step();
-  GameObject* driver = at("DriverA");
-  ASSERT_TRUE(driver->activeSelf());
-  EXPECT_FALSE(shown("LineUp"));
-  auto* drive = driver->GetComponent<DriveVehicle>();
-  Input::controls().setStick({1, 0});
-  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
-  Input::controls().setStick({0, 0});
-  ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated";
-  step();
-  EXPECT_TRUE(level->CountdownStarted);
-  EXPECT_EQ(driver->transform()->parent(), car->transform()) << "the driver rides in the car";
+  // The driver line-up: pick the first driver, who walks to the car and gets in.
+  boardTheCar(level);
+  if (HasFatalFailure()) return;
 
   // The countdown: the car stays put even with the accelerator held, until the controls show.
   const engine::Vector3 parked = car->transform()->position();
@@ -170,5 +176,70 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_EQ(errors(), "");
 }
+
+// Every shipped level can be won by driving straight on at full throttle, on either car: the
+// ramps land on the road, the gaps are cleared, and the finish points come in objective order.
+struct LevelRun {
+  CurrentMode mode;
+  int level;
+  int car;
+  int coins;  // on the straight line
+};
+void PrintTo(const LevelRun& r, std::ostream* os) {
+  *os << "mode " << static_cast<int>(r.mode) << " level " << r.level << " car " << r.car;
+}
+std::string levelRunName(const ::testing::TestParamInfo<LevelRun>& info) {
+  const char* modes[] = {"Career", "Free", "CarStunt"};
+  const char* cars[] = {"Hatch", "Coupe"};
+  return std::string(modes[static_cast<int>(info.param.mode)]) + std::to_string(info.param.level) + cars[info.param.car];
+}
+
+class LevelRunTest : public PlaythroughTest, public ::testing::WithParamInterface<LevelRun> {};
+
+TEST_P(LevelRunTest, IsWonByDrivingStraightOn) {
+  const LevelRun& run = GetParam();
+  GameManager& game = GameManager::Instance();
+  game.currentmode = run.mode;
+  game.CurrentLevel = run.level;
+  game.CurrentPlayer = run.car;
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  auto* presentation = level->GetComponent<GamePlayController>();
+  const int startCoins = SaveData::Instance->Coins;
+  boardTheCar(level);
+  if (HasFatalFailure()) return;
+  Input::controls().press(TouchControl::Accelerate);
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+  int objectivesSeen = game.Objectives;
+  bool inOrder = true;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (game.Objectives != objectivesSeen) {
+          inOrder &= game.Objectives == objectivesSeen - 1;
+          objectivesSeen = game.Objectives;
+        }
+        return level->levelWon();
+      },
+      60))
+      << "objectives left " << game.Objectives << ", car at " << level->player->transform()->position().z
+      << ", chances " << presentation->Chances;
+  EXPECT_TRUE(inOrder) << "one objective at a time";
+  EXPECT_EQ(presentation->Chances, 3) << "no kill zone touched";
+  EXPECT_EQ(SaveData::Instance->Coins - startCoins - level->total, run.coins);
+  // Level 2 is the last playable level: its dialog leads back to the menu.
+  const std::string dialog = run.level == level->PlayableLevels ? "Canvas/FinalComplete" : "Canvas/LevelComplete";
+  ASSERT_TRUE(runUntil([&] { return shown(dialog); }, 5)) << dialog;
+  EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, LevelRunTest,
+                         ::testing::Values(LevelRun{CurrentMode::CareerMode, 1, 1, 4}, LevelRun{CurrentMode::CareerMode, 2, 0, 5},
+                                           LevelRun{CurrentMode::CareerMode, 2, 1, 5}, LevelRun{CurrentMode::FreeMode, 1, 0, 14},
+                                           LevelRun{CurrentMode::FreeMode, 2, 1, 20}, LevelRun{CurrentMode::CarStuntMode, 1, 0, 7},
+                                           LevelRun{CurrentMode::CarStuntMode, 1, 1, 7},
+                                           LevelRun{CurrentMode::CarStuntMode, 2, 0, 3},
+                                           LevelRun{CurrentMode::CarStuntMode, 2, 1, 3}),
+                         levelRunName);
 
 }  // namespace
