@@ -1,6 +1,7 @@
 // Vehicle selection on a fixture scene of eight cars: the buttons at both ends, the raise on
 // every refresh, purchases, the paint mapping, the saved locks and the free-coins video.
 #include "MenuFixture.h"
+#include "menus/MenuCommon.h"
 #include "menus/PlayerSelection.h"
 #include "platform/ui/Image.h"
 
@@ -94,6 +95,21 @@ TEST_F(PlayerSelectionTest, FreeCoinsCloseThePurchaseDialogAndShowTheCarsAgain) 
   EXPECT_FALSE(active("FreeCoins"));
   EXPECT_TRUE(active("Vehicles"));
   EXPECT_EQ(textOf("Coins"), "1000");
+}
+
+TEST_F(PlayerSelectionTest, AVideoClosedEarlyLeavesItsHandlerToPayWithTheNextReward) {
+  startAds();
+  load("MenuCars");
+  screen()->WatchVideo();
+  eng->runFor(1, kFrame);
+  ASSERT_TRUE(network->closeCurrent());
+  eng->runFor(1.5f, kFrame);
+  EXPECT_EQ(coins(), 0);
+  ASSERT_TRUE(menus::RewardedVideoReady() || (eng->runFor(0.7f, kFrame), menus::RewardedVideoReady()));
+  screen()->WatchVideo();
+  watchVideoToTheEnd();
+  EXPECT_EQ(coins(), 2000) << "both requests pay on the one reward";
+  EXPECT_EQ(AdsManager_Admob::instance->onRewardedVideoCompleteEvent.count(), 0);
 }
 
 TEST_F(PlayerSelectionTest, NoVideoSaysAdNotFound) {
