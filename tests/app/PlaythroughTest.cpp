@@ -174,6 +174,17 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   // 2 s of real time after the dialog the level freezes behind it.
   runFor(2.1f);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+
+  // Next: the gameplay scene again, set up for level 2 from scratch.
+  tap("Canvas/LevelComplete/Next");
+  ASSERT_TRUE(runUntil([&] { return at("CareerLevel2") && at("CareerLevel2")->activeSelf(); }, 10));
+  step(2);
+  auto* next = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  EXPECT_EQ(next->currentLevel, 2);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  EXPECT_TRUE(shown("Canvas/LineUpUi"));
+  EXPECT_EQ(next->Game_Elements.Timer_txt->text, "01:39") << "a 1:40 clock, ticking from the set-up";
   EXPECT_EQ(errors(), "");
 }
 
