@@ -1,10 +1,11 @@
 // The game played from the splash screen to a won level, headless, with the systems of the
 // stuntcar executable and the shipped scenes only: the main menu's play button, career level 1
 // in level selection, the first car in vehicle selection, the driver chosen in the line-up and
-// walked to the car on the on-screen stick, the boarding and the countdown, then a drive on the
-// on-screen accelerator through the checkpoint, the coins, the nitro pad, the ramp, the gate and
-// the finish line to the level-complete dialog. Buttons are pressed with Button::Click, the way
-// a tap on them ends.
+// walked to the car on the stick, the boarding and the countdown, then a drive with a finger on
+// the on-screen accelerator through the checkpoint, the coins, the nitro pad, the ramp, the gate
+// and the finish line to the level-complete dialog. Buttons are tapped where the screen layout
+// shows them, through the UI's pointer handling; the walking stick has no on-screen widget, so
+// the walk sets the stick of the on-screen controls directly.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
 #include "tests/app/GameRunFixture.h"
@@ -45,14 +48,38 @@ class PlaythroughTest : public GameRunFixture {
     return done();
   }
   bool sceneIs(const std::string& name) const { return eng->scenes().activeSceneName() == name; }
-  /// Taps the button at `path`: it must be shown and take the click.
+  /// Taps the button at `path` where the screen shows it, through the UI's pointer handling,
+  /// and runs the frame that handles the tap.
   void tap(const std::string& path) {
+    engine::Vector2 centre;
+    ASSERT_TRUE(onScreen(path, centre));
+    engine::UISystem::get().tap(centre);
+    step();
+  }
+  /// Puts finger `finger` down on the button at `path` and keeps it there.
+  void hold(const std::string& path, int finger) {
+    engine::Vector2 centre;
+    ASSERT_TRUE(onScreen(path, centre));
+    engine::UISystem::get().queuePointer({engine::PointerEvent::Kind::Down, finger, centre});
+    heldAt_ = centre;
+  }
+  void lift(int finger) { engine::UISystem::get().queuePointer({engine::PointerEvent::Kind::Up, finger, heldAt_}); }
+  /// The centre of the button at `path` in the current layout; fails unless the button is shown
+  /// there and nothing covers that point.
+  ::testing::AssertionResult onScreen(const std::string& path, engine::Vector2& centre) {
     GameObject* o = at(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
+    if (!o) return ::testing::AssertionFailure() << "no " << path;
+    if (!o->activeInHierarchy()) return ::testing::AssertionFailure() << path << " is not shown";
     auto* button = o->GetComponent<engine::Button>();
-    ASSERT_NE(button, nullptr) << path;
-    ASSERT_TRUE(button->Click()) << path << " did not take the click";
+    if (!button || !button->IsInteractable()) return ::testing::AssertionFailure() << path << " is no interactable button";
+    engine::UIRect rect;
+    if (!engine::UISystem::get().screenRect(o, rect)) return ::testing::AssertionFailure() << path << " is not laid out";
+    centre = rect.center();
+    engine::UIHit hit = engine::UILayout::hit(engine::UISystem::get().layout(), centre);
+    if (hit.handler != button)
+      return ::testing::AssertionFailure() << path << " is covered by "
+                                           << (hit.element ? hit.element->object->name() : std::string("nothing"));
+    return ::testing::AssertionSuccess();
   }
   static bool shown(const std::string& path) {
     GameObject* o = at(path);
@@ -76,6 +103,7 @@ class PlaythroughTest : public GameRunFixture {
     EXPECT_TRUE(level->CountdownStarted);
     EXPECT_EQ(driver->transform()->parent(), level->player->transform()) << "the driver rides in the car";
   }
+  engine::Vector2 heldAt_{0, 0};
   nlohmann::json savedFile() const {
     std::ifstream in(dir / SaveLoad::kFileName);
     return nlohmann::json::parse(in);
@@ -138,7 +166,10 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_TRUE(shown("Canvas/Controlls"));
   EXPECT_LT(glm::length(car->transform()->position() - parked), 0.2f);
 
-  // The drive: full throttle straight down the road.
+  Input::controls().release(TouchControl::Accelerate);
+
+  // The drive: a finger on the on-screen accelerator, straight down the road.
+  hold("Canvas/Controlls/Accelerate", 1);
   bool sawCheckpoint = false, sawGateHidden = false;
   int coinsBeforePayout = -1;
   ASSERT_TRUE(runUntil(
@@ -150,7 +181,7 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
       },
       60))
       << "objectives left " << GameManager::Instance().Objectives << ", car at z " << car->transform()->position().z;
-  Input::controls().release(TouchControl::Accelerate);
+  lift(1);
   EXPECT_TRUE(sawCheckpoint);
   EXPECT_TRUE(sawGateHidden);
   EXPECT_EQ(presentation->Chances, 3) << "no kill zone touched";
@@ -220,8 +251,8 @@ TEST_P(LevelRunTest, IsWonByDrivingStraightOn) {
   const int startCoins = SaveData::Instance->Coins;
   boardTheCar(level);
   if (HasFatalFailure()) return;
-  Input::controls().press(TouchControl::Accelerate);
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+  hold("Canvas/Controlls/Accelerate", 1);
   int objectivesSeen = game.Objectives;
   bool inOrder = true;
   ASSERT_TRUE(runUntil(
