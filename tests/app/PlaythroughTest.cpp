@@ -285,3 +285,70 @@ INSTANTIATE_TEST_SUITE_P(Content, LevelRunTest,
                          levelRunName);
 
 }  // namespace
+
+namespace {
+
+// Too slow for the jump: the car drops into the gap, each fall into the kill zone costs a chance
+// and puts the car back at the checkpoint, and the third fall fails the level.
+TEST_F(PlaythroughTest, FallingIntoTheStuntGapThreeTimesFailsTheLevel) {
+  GameManager& game = GameManager::Instance();
+  game.currentmode = CurrentMode::CarStuntMode;
+  game.CurrentLevel = 1;
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  auto* presentation = level->GetComponent<GamePlayController>();
+  boardTheCar(level);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+  GameObject* car = level->player.get();
+  auto* controller = car->GetComponent<engine::CarController>();
+  const engine::Vector3 checkpoint = at("StuntLevel1/CheckPoint1")->transform()->position();
+
+  // A careful driver who keeps to about 45 km/h with taps of the pedal.
+  bool pressing = false;
+  auto drive = [&] {
+    const bool want = controller->speed() < 45;
+    if (want != pressing) {
+      if (want) hold("Canvas/Controlls/Accelerate", 1);
+      else lift(1);
+      pressing = want;
+    }
+  };
+  for (int fall = 1; fall <= 3; ++fall) {
+    const int before = presentation->Chances;
+    float lowest = 100;
+    ASSERT_TRUE(runUntil(
+        [&] {
+          drive();
+          lowest = std::min(lowest, car->transform()->position().y);
+          return presentation->Chances < before;
+        },
+        40))
+        << "fall " << fall << ": the car is at z " << car->transform()->position().z;
+    EXPECT_EQ(presentation->Chances, 3 - fall);
+    EXPECT_LT(lowest, -5.0f) << "it fell into the gap";
+    EXPECT_LT(glm::length(car->transform()->position() - checkpoint), 0.5f) << "back at the checkpoint";
+    EXPECT_LT(glm::length(car->GetComponent<engine::Rigidbody>()->velocity()), 0.5f);
+  }
+  lift(1);
+  EXPECT_EQ(game.GameStatus.value_or(""), "Loose");
+  EXPECT_TRUE(shown("Canvas/LevelDefeat"));
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelFailed"); }, 3));
+  EXPECT_TRUE(shown("Canvas/LevelFailed/ReviveChances"));
+  EXPECT_EQ(SaveData::Instance->CarStuntLevel, 1);
+
+  // Retry sets the same level up again with fresh chances.
+  runFor(2.1f);
+  engine::Ref<_GameController> failed(level);
+  tap("Canvas/LevelFailed/Retry");
+  ASSERT_TRUE(runUntil([&] { return !failed.get() && GameObject::FindWithTag("GameController"); }, 10));
+  step(2);
+  auto* again = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  EXPECT_EQ(again->currentLevel, 1);
+  EXPECT_EQ(again->GetComponent<GamePlayController>()->Chances, 3);
+  EXPECT_FALSE(game.GameStatus.has_value());
+  EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
