@@ -24,6 +24,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UILayout.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
 #include "tests/app/GameRunFixture.h"
@@ -165,6 +167,12 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
   EXPECT_TRUE(shown("Canvas/Controlls"));
   EXPECT_LT(glm::length(car->transform()->position() - parked), 0.2f);
+  // The vehicle camera has the car; the walking driver's camera is off.
+  auto* rig = at("RCCCamera")->GetComponent<engine::CarCamera>();
+  EXPECT_TRUE(rig->gameObject()->activeInHierarchy());
+  EXPECT_EQ(rig->target(), car->GetComponent<engine::CarController>());
+  EXPECT_TRUE(at("RCCCamera/RigCamera")->GetComponent<engine::Camera>()->enabled());
+  EXPECT_FALSE(at("CharacterCam")->activeSelf());
 
   Input::controls().release(TouchControl::Accelerate);
 
