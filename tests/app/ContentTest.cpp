@@ -10,6 +10,7 @@
 #include <set>
 
 #include "gameplay/_GameController.h"
+#include "platform/core/SceneBuild.h"
 #include "tests/app/GameRunFixture.h"
 
 namespace {
@@ -34,6 +35,31 @@ TEST_P(ShippedSceneTest, LoadsAndRunsTwoSecondsWithoutAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedSceneTest, ::testing::ValuesIn(shippedScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+std::vector<std::string> shippedPrefabs() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(STUNTCAR_CONTENT_DIR) / "prefabs"))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ShippedPrefabTest : public GameRunFixture, public ::testing::WithParamInterface<std::string> {};
+
+// Placed at run time into the gameplay scene, whose objects its references may name.
+TEST_P(ShippedPrefabTest, InstantiatesIntoTheGameplaySceneWithoutAnError) {
+  eng->scenes().loadNow("GamePlay");
+  step();
+  engine::GameObject* placed = nullptr;
+  ASSERT_NO_THROW(placed = engine::SceneBuild::instantiatePrefab(*eng, GetParam(), nullptr));
+  ASSERT_NE(placed, nullptr);
+  placed->transform()->setPosition({0, 5, -200});
+  step(30);
+  EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedPrefabTest, ::testing::ValuesIn(shippedPrefabs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The fields through which screens name the scenes they load.
