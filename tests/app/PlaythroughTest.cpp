@@ -360,3 +360,68 @@ TEST_F(PlaythroughTest, FallingIntoTheStuntGapThreeTimesFailsTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coins won buy the locked second car in vehicle selection, and it is the car that waits at the
+// spawn of the level.
+TEST_F(PlaythroughTest, CoinsBuyTheLockedCoupeWhichThenDrivesTheLevel) {
+  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance->Coins = 620;
+  GameManager::Instance().Initialized = true;
+  eng->scenes().loadNow("VehicleSelection");
+  step(2);
+  EXPECT_EQ(at("Canvas/Coins")->GetComponent<engine::Text>()->text, "620");
+  EXPECT_FALSE(shown("Canvas/Prev"));
+  tap("Canvas/Next");
+  EXPECT_TRUE(shown("Vehicles/Coupe"));
+  EXPECT_FALSE(shown("Canvas/Next")) << "the last car";
+  EXPECT_FALSE(shown("Canvas/Play")) << "locked";
+  EXPECT_EQ(at("Canvas/Buy/Price")->GetComponent<engine::Text>()->text, "500");
+  tap("Canvas/Buy");
+  EXPECT_EQ(SaveData::Instance->Coins, 120);
+  EXPECT_TRUE(shown("Canvas/Play"));
+  nlohmann::json saved = savedFile();
+  EXPECT_EQ(saved["Coins"], 120) << "bought and saved at once";
+  ASSERT_EQ(saved["Players"].size(), 2u);
+  EXPECT_EQ(saved["Players"][1]["Name"], "Coupe");
+  EXPECT_EQ(saved["Players"][1]["Lock"], false);
+
+  tap("Canvas/Play");
+  ASSERT_TRUE(runUntil([&] { return sceneIs("GamePlay"); }, 10));
+  step(2);
+  EXPECT_EQ(GameManager::Instance().CurrentPlayer, 1);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  EXPECT_EQ(level->player->name(), "Coupe");
+  EXPECT_FALSE(at("Hatch")->activeSelf());
+  EXPECT_EQ(errors(), "");
+}
+
+// The pause button freezes the level behind the pause menu; resume goes on.
+TEST_F(PlaythroughTest, PauseAndResumeFromTheHud) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  boardTheCar(level);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+  hold("Canvas/Controlls/Accelerate", 1);
+  runFor(2);
+  lift(1);
+  tap("Canvas/Hud/Pause");
+  EXPECT_TRUE(shown("Canvas/PauseMenu"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  const std::string clock = level->Game_Elements.Timer_txt->text;
+  const engine::Vector3 where = level->player->transform()->position();
+  runFor(3);
+  EXPECT_EQ(level->Game_Elements.Timer_txt->text, clock) << "the clock stands still";
+  EXPECT_LT(glm::length(level->player->transform()->position() - where), 0.01f) << "so does the car";
+  tap("Canvas/PauseMenu/Resume");
+  EXPECT_FALSE(shown("Canvas/PauseMenu"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  runFor(1.1f);
+  EXPECT_NE(level->Game_Elements.Timer_txt->text, clock);
+  EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
