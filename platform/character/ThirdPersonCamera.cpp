@@ -28,7 +28,7 @@ Vector3 ThirdPersonCamera::desiredPosition(float yawDegrees) const {
 void ThirdPersonCamera::Snap() {
   Transform* t = target.get();
   if (!t) return;
-  yaw_ = t->eulerAngles().y;
+  if (!placed_ || turnDamping > 0) yaw_ = turnDamping > 0 ? t->eulerAngles().y : transform()->eulerAngles().y;
   transform()->setPosition(desiredPosition(yaw_));
   transform()->LookAt(t->position() + Vec3::up * lookHeight);
   placed_ = true;
@@ -46,7 +46,7 @@ void ThirdPersonCamera::LateUpdate() {
   }
   const float dt = Time::deltaTime();
   // Exponential approach: the same feel at any frame rate.
-  yaw_ = Mathf::LerpAngle(yaw_, t->eulerAngles().y, 1.0f - std::exp(-turnDamping * dt));
+  if (turnDamping > 0) yaw_ = Mathf::LerpAngle(yaw_, t->eulerAngles().y, 1.0f - std::exp(-turnDamping * dt));
   Vector3 p = Lerp(transform()->position(), desiredPosition(yaw_), 1.0f - std::exp(-followDamping * dt));
   transform()->setPosition(p);
   transform()->LookAt(t->position() + Vec3::up * lookHeight);
