@@ -67,6 +67,14 @@ std::string describe(const json& j) {
   throw SceneError(where + ": " + message);
 }
 
+/// The member `key` of `j` when it is a string, else `fallback` (callers that need it to be a
+/// string check that themselves, with a message).
+std::string textOr(const json& j, const char* key, const std::string& fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 float number(const json& j, const std::string& where) {
   if (!j.is_number()) fail(where, "expected a number, got " + describe(j));
   return j.get<float>();
@@ -256,18 +264,19 @@ struct SceneBuild::State {
     for (size_t i = 0; i < overrides.size(); ++i) {
       const json& o = overrides[i];
       std::string w = where + ".overrides[" + std::to_string(i) + "]";
-      if (!o.is_object() || !o.contains("component") || !o.contains("fields"))
-        fail(w, "an override needs \"component\" and \"fields\" (and may name a \"path\")");
+      if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
+          !o["fields"].is_object() || (o.contains("path") && !o["path"].is_string()))
+        fail(w, "an override needs \"component\" (a type name) and \"fields\" (an object), and may name a \"path\"");
       json* node = &base;
-      std::string path = o.value("path", "");
+      std::string path = textOr(o, "path", "");
       std::stringstream ss(path);
       std::string part;
       while (std::getline(ss, part, '/')) {
         if (part.empty()) continue;
         json* next = nullptr;
-        if (node->contains("children"))
+        if (node->contains("children") && (*node)["children"].is_array())
           for (auto& c : (*node)["children"])
-            if (c.value("name", "") == part) {
+            if (textOr(c, "name", "") == part) {
               next = &c;
               break;
             }
@@ -275,9 +284,9 @@ struct SceneBuild::State {
         node = next;
       }
       json* comp = nullptr;
-      if (node->contains("components"))
+      if (node->contains("components") && (*node)["components"].is_array())
         for (auto& c : (*node)["components"])
-          if (c.value("type", "") == o["component"].get<std::string>()) {
+          if (textOr(c, "type", "") == o["component"].get<std::string>()) {
             comp = &c;
             break;
           }
@@ -289,7 +298,7 @@ struct SceneBuild::State {
   void createObject(WorkItem item) {
     const json& node = *item.node;
     std::string where = item.file + ": object '" + item.path + (item.path.empty() ? "" : "/") +
-                        (node.is_object() ? node.value("name", std::string("GameObject")) : std::string("?")) + "'";
+                        textOr(node, "name", node.is_object() ? "GameObject" : "?") + "'";
     if (!node.is_object()) fail(item.file + ": object under '" + item.path + "'", "expected an object, got " + describe(node));
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!kObjectKeys.count(it.key())) fail(where + "." + it.key(), "unknown key of an object");
@@ -321,7 +330,7 @@ struct SceneBuild::State {
       total += countObjects(*merged) - 1;
     }
     const json& n = *src;
-    std::string name = n.value("name", std::string("GameObject"));
+    std::string name = textOr(n, "name", "GameObject");
     if (n.contains("name") && !n["name"].is_string()) fail(where + ".name", "expected a string");
 
     GameObject* go = engine->createObject(name, scene.get());
