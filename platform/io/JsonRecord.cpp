@@ -232,7 +232,7 @@ JsonReadResult JsonRecord::overwrite(const std::string& text, const TypeDesc& ty
   json parsed;
   try {
     parsed = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse_error, and out_of_range for a number like 1e400
     return JsonReadResult{false, e.what()};
   }
   if (!parsed.is_object())
