@@ -128,8 +128,12 @@ TEST_F(CarControllerTest, TheModelsHandleDifferently) {
   }
   // The most torque per kilogram gets there first, the least last.
   for (auto& [name, t] : toHundred) {
-    if (name != "Super") EXPECT_LT(toHundred["Super"], t) << name;
-    if (name != "Hatch") EXPECT_GT(toHundred["Hatch"], t) << name;
+    if (name != "Super") {
+      EXPECT_LT(toHundred["Super"], t) << name;
+    }
+    if (name != "Hatch") {
+      EXPECT_GT(toHundred["Hatch"], t) << name;
+    }
   }
   // Long and little lock turns wide; short with much lock turns tight.
   EXPECT_GT(radius["Muscle"], radius["Rally"] * 1.3f);
