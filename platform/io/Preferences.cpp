@@ -1,6 +1,7 @@
 #include "platform/io/Preferences.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -37,6 +38,13 @@ double floatForJson(float value) {
   return std::strtod(buffer, nullptr);
 }
 
+// A skipped value for the warning: scalars as written, arrays and objects by kind only (a deeply
+// nested one would overflow the stack being printed, and a long one would flood the log).
+std::string describe(const nlohmann::json& value) {
+  if (value.is_structured()) return std::string("an ") + value.type_name();
+  return value.dump();
+}
+
 std::string badCopyPath(const std::string& path) { return path + ".bad"; }
 
 // Moves an unusable file out of the way, so the next save cannot overwrite what it held.
@@ -64,7 +72,7 @@ void load(Store& s) {
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(file.text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for a number like 1e400
     moveAside(path, e.what());
     return;
   }
@@ -84,14 +92,18 @@ void load(Store& s) {
         continue;
       }
     } else if (value.is_number_float()) {
-      s.values[key] = static_cast<float>(value.get<double>());
-      continue;
+      // A number beyond float range would become infinity, which JSON cannot store back.
+      double number = value.get<double>();
+      if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+        s.values[key] = static_cast<float>(number);
+        continue;
+      }
     } else if (value.is_string()) {
       s.values[key] = value.get<std::string>();
       continue;
     }
-    Log::warning("Preferences file " + path + ": key \"" + key + "\" holds " + value.dump() +
-                 ", which is not a 32-bit whole number, a number or a string; it is skipped");
+    Log::warning("Preferences file " + path + ": key \"" + key + "\" holds " + describe(value) +
+                 ", which is not a 32-bit whole number, a number within float range or a string; it is skipped");
     skipped = true;
   }
   if (skipped) {
