@@ -1,6 +1,7 @@
 #include "platform/io/JsonRecord.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -142,7 +143,11 @@ int32_t readInt32(const json& j, const std::string& where, const char* expected)
 
 float readFloat(const json& j, const std::string& where) {
   if (!j.is_number()) mismatch(where, "number", j);
-  return static_cast<float>(j.get<double>());
+  // Beyond float range the value would turn into infinity, which cannot be written back.
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+    throw ReadError{"field \"" + where + "\": " + j.dump() + " is out of the float range"};
+  return static_cast<float>(v);
 }
 
 void readFloats(const json& j, const std::string& where, const char* expected, float* components,
