@@ -41,7 +41,12 @@ int16_t toInt16(const uint8_t* p, int bits, bool isFloat) {
 PcmData WavFile::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot open sound file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {  // a folder opens but fails on the first read
+    throw std::runtime_error(path + ": cannot read sound file (" + e.what() + ")");
+  }
   return decode(bytes, path);
 }
 
