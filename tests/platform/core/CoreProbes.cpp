@@ -11,6 +11,7 @@ std::vector<std::string>& journal() {
 
 namespace coretest {
 ENGINE_REGISTER_COMPONENT(Probe)
+ENGINE_REGISTER_COMPONENT(CorePauseProbe)
 
 void Probe::reflect(engine::TypeBuilder<Probe>& t) {
   t.field("label", &Probe::label)

@@ -45,4 +45,12 @@ class Probe : public engine::Component {
   void (*onUpdate)(Probe*) = nullptr;
 };
 
+/// Records the application pause and resume calls it gets.
+class CorePauseProbe : public engine::Component {
+  ENGINE_COMPONENT(CorePauseProbe, engine::Component)
+ public:
+  std::vector<bool> pauses;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
 }  // namespace coretest

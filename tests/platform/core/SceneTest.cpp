@@ -143,3 +143,54 @@ TEST_F(Scenes, InstantiateCopiesFieldsAndRedirectsInnerReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LoadWatch {
+  bool resumed = false;
+  std::string sceneAtResume;
+};
+
+engine::Routine waitForLoad(LoadWatch* w, std::shared_ptr<engine::AsyncOperation> op) {
+  co_await engine::waitLoad(op);
+  w->resumed = true;
+  w->sceneAtResume = engine::SceneManager::get().activeSceneName();
+}
+
+TEST_F(Scenes, ARoutineWaitingForALoadGoesOnOnceTheNewSceneIsActive) {
+  engine.scenes().loadNow("CoreSecond");
+  // A survivor runs the routine, as a loading screen that stays across the load would.
+  GameObject* keeper = GameObject::Create("Keeper");
+  GameObject::DontDestroyOnLoad(keeper);
+  auto* p = keeper->AddComponent<Probe>();
+  LoadWatch w;
+  auto op = engine.scenes().LoadSceneAsync("CoreBasic");
+  p->StartCoroutine(waitForLoad(&w, op));
+  int doneFrame = -1, resumedFrame = -1;
+  for (int i = 0; i < 20 && !w.resumed; ++i) {
+    engine.step(kFrame);
+    if (op->isDone() && doneFrame < 0) doneFrame = i;
+    if (w.resumed) resumedFrame = i;
+  }
+  ASSERT_TRUE(w.resumed);
+  EXPECT_EQ(resumedFrame, doneFrame + 1) << "the routine goes on in the frame after the scene became active";
+  EXPECT_EQ(w.sceneAtResume, "CoreBasic");
+}
+
+TEST_F(Scenes, ApplicationPauseReachesEnabledComponentsOfActiveObjectsOnly) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  GameObject* c = GameObject::Create("c");
+  auto* pa = a->AddComponent<coretest::CorePauseProbe>();
+  auto* pb = b->AddComponent<coretest::CorePauseProbe>();
+  c->AddComponent<coretest::CorePauseProbe>();
+  pb->setEnabled(false);
+  c->SetActive(false);
+  engine.applicationPause(true);
+  engine.applicationPause(false);
+  EXPECT_EQ(pa->pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(pb->pauses.empty());
+  EXPECT_TRUE(c->GetComponent<coretest::CorePauseProbe>()->pauses.empty());
+}
+
+}  // namespace
