@@ -16,6 +16,7 @@
 #include "platform/io/Mutations.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/TempFolder.h"
+#include "PreferencesFixture.h"
 
 using engine::DataFolder;
 using engine::Files;
@@ -36,24 +37,8 @@ const char* kValidPrefs =
     "    \"selectmode\": -3\n"
     "}\n";
 
-class PreferencesMutationTest : public ::testing::Test {
+class PreferencesMutationTest : public PreferencesFixture {
  protected:
-  void SetUp() override {
-    DataFolder::configure({dir / "data", dir / "config"});
-    Preferences::Unload();
-  }
-  void TearDown() override {
-    Preferences::Unload();
-    DataFolder::configure({});
-  }
-  std::string prefsFile() const { return dir / "config/prefs.json"; }
-  std::string badFile() const { return dir / "config/prefs.json.bad"; }
-  void writePrefs(const std::string& text) {
-    std::filesystem::remove_all(dir / "config");
-    Files::CreateDirectories(dir / "config");
-    std::ofstream(prefsFile(), std::ios::binary) << text;
-  }
-
   // What the store should hold for `text`: every member of a parsable object whose value is a
   // 32-bit whole number, a number within float range or a string. Empty with `usable` false
   // when the text is not a JSON object at all.
@@ -135,7 +120,6 @@ class PreferencesMutationTest : public ::testing::Test {
     expectHolds(keptWithProbe, what);
   }
 
-  TempFolder dir;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
 #include "platform/io/TempFolder.h"
+#include "PreferencesFixture.h"
 
 using engine::DataFolder;
 using engine::Files;
@@ -18,24 +19,7 @@ using testing_support::TempFolder;
 
 namespace {
 
-class PreferencesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DataFolder::configure({dir / "data", dir / "config"});
-    Preferences::Unload();
-  }
-  void TearDown() override {
-    Preferences::Unload();
-    DataFolder::configure({});
-  }
-  std::string prefsFile() const { return dir / "config/prefs.json"; }
-  void writePrefs(const std::string& text) {
-    Files::CreateDirectories(dir / "config");
-    std::ofstream(prefsFile()) << text;
-  }
-
-  TempFolder dir;
-};
+using PreferencesTest = PreferencesFixture;
 
 }  // namespace
 
