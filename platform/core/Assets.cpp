@@ -12,7 +12,6 @@ std::map<std::string, Assets::Loader>& loaders() {
 }  // namespace
 
 void Assets::registerLoader(const std::string& kind, Loader loader) { loaders()[kind] = std::move(loader); }
-bool Assets::hasLoader(const std::string& kind) { return loaders().count(kind) > 0; }
 
 std::shared_ptr<Asset> Assets::load(const std::string& kind, const std::string& name) {
   auto key = std::make_pair(kind, name);

@@ -30,7 +30,6 @@ class Assets {
   const std::string& contentDir() const { return contentDir_; }
 
   static void registerLoader(const std::string& kind, Loader loader);
-  static bool hasLoader(const std::string& kind);
 
  private:
   std::string contentDir_;

@@ -79,7 +79,7 @@ void Engine::step(float realDelta) {
 
   // Systems are walked by index: a system made on first use during a phase (tweens, the
   // vehicle registry) is appended without invalidating the walk.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->beginFrame(realDelta);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(realDelta);
 
   runStarts();
   fixedSteps();
@@ -90,15 +90,15 @@ void Engine::step(float realDelta) {
   timedCalls_.run(time_.time);
 
   runPhase(Phase::Late);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->lateFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->uiFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->uiFrame();
   routines_->resumeEndOfFrame();
 
   scenes_->endOfFrame();
   flush();
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->render();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->audio();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->audio();
   g_current = outer;
 }
 
@@ -130,10 +130,10 @@ void Engine::fixedSteps() {
     time_.fixedTime += dt;
     syncClocks();
     runPhase(Phase::Fixed);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->fixedStep(static_cast<float>(dt));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(static_cast<float>(dt));
     time_.physicsSteps += 1;
     syncClocks();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->afterFixedStep();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFixedStep();
     routines_->resumeFixedStep();
     time_.inFixedStep = false;
     flush();
@@ -211,8 +211,6 @@ GameObject* Engine::createObject(const std::string& name, Scene* scene) {
   return raw;
 }
 
-void Engine::adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
-
 void Engine::requestDestroy(Object* target) {
   if (!target || target->isDestroying()) return;
   if (auto* go = dynamic_cast<GameObject*>(target)) {
@@ -287,14 +285,14 @@ void Engine::compactLists() {
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->sceneUnloading();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading();
   for (GameObject* root : std::vector<GameObject*>(activeScene_->roots())) requestDestroy(root);
   flush();
   activeScene_ = std::move(scene);
 }
 
 void Engine::applicationPause(bool paused) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->applicationPause(paused);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->applicationPause(paused);
   size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();

@@ -5,7 +5,6 @@
 // or a bot can drive the game with a fixed delta, deterministically.
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -59,14 +58,14 @@ class Engine {
   template <class T>
   T* addSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    systems_.push_back(std::move(system));
     return raw;
   }
   /// The first system of type T (or derived from it), or null.
   template <class T>
   T* system() const {
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
 
@@ -85,7 +84,6 @@ class Engine {
 
   // ---- used by the object model ----
   GameObject* createObject(const std::string& name, Scene* scene);
-  void adopt(std::unique_ptr<GameObject> object);
   void registerComponent(Component* c);
   void queueStart(Component* c);
   void requestDestroy(Object* target);
@@ -96,10 +94,6 @@ class Engine {
   void endSceneBuild() { --loadingDepth_; }
 
  private:
-  struct SystemSlot {
-    std::type_index type;
-    std::unique_ptr<EngineSystem> system;
-  };
   struct Slot {
     Component* c;
     ObjectId id;
@@ -120,7 +114,7 @@ class Engine {
   TimedCalls timedCalls_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Assets> assets_;
-  std::vector<SystemSlot> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
 
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistentScene_;

@@ -61,15 +61,13 @@ TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
   child->transform()->SetParent(root->transform());
   auto* rp = root->AddComponent<Probe>();
   rp->label = "root";
-  auto* cp = child->AddComponent<Probe>();
-  cp->label = "child";
+  child->AddComponent<Probe>()->label = "child";
   Ref<GameObject> rootRef(root), childRef(child);
   // A component destroys its own object in the middle of the update pass.
   rp->onUpdate = [](Probe* self) { GameObject::Destroy(self->gameObject()); };
   engine.step(1.0f / 60);
   EXPECT_FALSE(rootRef);
   EXPECT_FALSE(childRef);
-  EXPECT_EQ(cp == nullptr, false);  // (pointer only compared, never used after the frame)
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "root.OnDestroy"), 1);
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "child.OnDestroy"), 1);
   EXPECT_EQ(GameObject::Find("child"), nullptr);
