@@ -29,6 +29,7 @@ class LevelRoute : public engine::Component {
   ENGINE_COMPONENT(LevelRoute, engine::Component)
  public:
   std::vector<RoutePoint> Points;  // at least two, in driving order
+  float ParTime = 0;               // seconds the autoplay bot takes from GO to the last finish; 0 until measured
 
   // The point's position in the world, through the level root's transform.
   engine::Vector3 worldPosition(size_t index) const;
