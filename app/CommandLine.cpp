@@ -46,15 +46,29 @@ std::string usage() {
          "  --screenshot FILE    with --frames N: save frame N as a PNG\n"
          "  --ads MODE           ad network behaviour: fill, nofill, error or slow\n"
          "  --analytics STATE    analytics service: available or unavailable\n"
-         "  --verbose            show information lines on the terminal\n";
+         "  --verbose            show information lines on the terminal\n"
+         "  --fast               with --headless: run frames back to back at the fixed frame time,\n"
+         "                       with no sleeping (the same result as a real-time run)\n"
+         "  --mode MODE          start straight in a level of career, free or stunt mode\n"
+         "  --level N            level N of that mode (from 1; default 1)\n"
+         "  --car N              car model N (from 1, in vehicle-selection order; default 1)\n"
+         "  --paint N            paint 1 or 2 of that car (default 1)\n"
+         "  --driver N           driver N of the line-up (from 1; default 1)\n"
+         "  --autoplay           the autoplay bot plays the level (career level 1 unless --mode\n"
+         "                       and --level say otherwise); exits 3 when it does not win\n"
+         "  --report FILE        write a JSON report of the run to FILE when it ends\n"
+         "  --script FILE        run the scenario in FILE (see the README); exits 4 when an\n"
+         "                       expectation fails\n";
 }
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
   ParseResult r;
   Options& o = r.options;
+  bool sceneGiven = false;
   static const std::set<std::string> withValue = {"--data-dir", "--config-dir", "--scene",     "--quit-after", "--frames",
                                                   "--seed",     "--log-file",   "--screenshot", "--ads",
-                                                  "--analytics"};
+                                                  "--analytics", "--mode",  "--level",      "--car",
+                                                  "--paint",    "--driver", "--report",     "--script"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string value;
@@ -76,8 +90,30 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     else if (arg == "--version") o.version = true;
     else if (arg == "--headless") o.headless = true;
     else if (arg == "--verbose") o.verbose = true;
-    else if (arg == "--data-dir" || arg == "--config-dir" || arg == "--log-file" || arg == "--screenshot" ||
-             arg == "--scene") {
+    else if (arg == "--fast") o.fast = true;
+    else if (arg == "--autoplay") o.autoplay = true;
+    else if (arg == "--mode") {
+      CurrentMode mode;
+      if (!parseModeName(value, mode)) {
+        r.error = "--mode expects career, free or stunt, got '" + value + "'";
+        return r;
+      }
+      if (!o.level) o.level = LevelChoice{};
+      o.level->mode = mode;
+    } else if (arg == "--level" || arg == "--car" || arg == "--paint" || arg == "--driver") {
+      int64_t n;
+      if (!parseInt(value, 1, 1000000, n)) {
+        r.error = arg + " expects a whole number from 1, got '" + value + "'";
+        return r;
+      }
+      if (!o.level) o.level = LevelChoice{};
+      int& field = arg == "--level" ? o.level->level
+                   : arg == "--car" ? o.level->car
+                   : arg == "--paint" ? o.level->paint
+                                      : o.level->driver;
+      field = static_cast<int>(n);
+    } else if (arg == "--data-dir" || arg == "--config-dir" || arg == "--log-file" || arg == "--screenshot" ||
+               arg == "--scene" || arg == "--report" || arg == "--script") {
       if (value.empty()) {
         r.error = "option " + arg + " needs a non-empty value";
         return r;
@@ -86,7 +122,12 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
       if (arg == "--config-dir") o.configDir = value;
       if (arg == "--log-file") o.logFile = value;
       if (arg == "--screenshot") o.screenshot = value;
-      if (arg == "--scene") o.scene = value;
+      if (arg == "--scene") {
+        o.scene = value;
+        sceneGiven = true;
+      }
+      if (arg == "--report") o.report = value;
+      if (arg == "--script") o.script = value;
     } else if (arg == "--quit-after") {
       double s;
       if (!parseSeconds(value, s)) {
@@ -126,6 +167,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (!o.screenshot.empty() && !o.frames) r.error = "--screenshot needs --frames N";
+  else if (o.fast && !o.headless) r.error = "--fast needs --headless";
+  else if (sceneGiven && o.level) r.error = "--scene cannot be combined with --mode, --level, --car, --paint or --driver";
+  else if (sceneGiven && o.autoplay) r.error = "--autoplay plays a level: give --mode and --level instead of --scene";
+  else if (o.autoplay && !o.script.empty()) r.error = "--autoplay and --script both drive the game: give one";
+  if (o.autoplay && !o.level) o.level = LevelChoice{};
   return r;
 }
 

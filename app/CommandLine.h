@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/LevelChoice.h"
+
 namespace app {
 
 struct Options {
@@ -22,6 +24,13 @@ struct Options {
   std::string screenshot;
   std::string ads = "fill";
   std::string analytics = "available";
+  bool fast = false;      // headless frames back to back, no sleeping
+  bool autoplay = false;  // the autoplay bot plays the level
+  std::string report;     // write the run report (JSON) here at the end
+  std::string script;     // a scenario to run
+  // Straight into a level: all numbers count from 1, as the menus show them. Set when any of
+  // --mode, --level, --car, --paint or --driver is given (the others take their first value).
+  std::optional<LevelChoice> level;
 };
 
 struct ParseResult {

@@ -4,6 +4,10 @@
 #include <random>
 
 #include "app/HeadlessLoop.h"
+#include "app/LevelChoice.h"
+#include "app/RunRecorder.h"
+#include "app/StateHash.h"
+#include "autoplay/AutoplayBot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ads/AdNetwork.h"
@@ -58,26 +62,56 @@ int runGame(const Options& options) {
     engine::Application::setUrlSink([](const std::string& url) { engine::Log::info("open URL: " + url); });
   }
   installSystems(engine, options);
-  if (!engine.scenes().hasScene(options.scene)) {
-    engine::Log::error("no scene named '" + options.scene + "'");
-    return 1;
+  RunRecorder* recorder = engine.addSystem(std::make_unique<RunRecorder>());
+  if (options.level) {
+    RunReport& r = recorder->report();
+    r.mode = modeOptionName(options.level->mode);
+    r.level = options.level->level;
+    r.car = options.level->car;
+    r.paint = options.level->paint;
+    r.driver = options.level->driver;
   }
-  try {
-    engine.scenes().loadNow(options.scene);
-  } catch (const std::exception& e) {
-    engine::Log::error(e.what());
-    return 1;
+  autoplay::AutoplayBot* bot = nullptr;
+  if (options.autoplay) {
+    autoplay::BotSettings settings;
+    settings.driver = options.level->driver;
+    bot = engine.addSystem(std::make_unique<autoplay::AutoplayBot>(settings));
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    engine::Log::error("--screenshot needs a window; drop --headless");
+    return 2;
+  }
+  if (options.level) {
+    std::string error;
+    try {
+      error = enterLevel(engine, *options.level);
+    } catch (const std::exception& e) {
+      engine::Log::error(e.what());
+      return 1;
+    }
+    if (!error.empty()) {
+      std::fprintf(stderr, "stuntcar: %s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    if (!engine.scenes().hasScene(options.scene)) {
+      engine::Log::error("no scene named '" + options.scene + "'");
+      return 1;
+    }
+    try {
+      engine.scenes().loadNow(options.scene);
+    } catch (const std::exception& e) {
+      engine::Log::error(e.what());
+      return 1;
+    }
   }
   int code = 0;
   if (options.headless) {
-    if (!options.screenshot.empty()) {
-      engine::Log::error("--screenshot needs a window; drop --headless");
-      return 2;
-    }
     LoopLimits limits;
     limits.frames = options.frames;
     limits.quitAfterSeconds = options.quitAfter;
     limits.targetFrameRate = engine::Application::targetFrameRate();
+    limits.fast = options.fast;
     int64_t frames = runHeadless(engine, limits);
     engine::Log::info("quit after " + std::to_string(frames) + " frames");
   } else {
@@ -86,6 +120,25 @@ int runGame(const Options& options) {
     window.quitAfterSeconds = options.quitAfter;
     window.screenshotPath = options.screenshot;
     code = engine::runWindowed(engine, window);
+  }
+  RunReport& report = recorder->report();
+  report.stateHash = stateHashHex(engine);
+  if (bot) {
+    if (!bot->done()) report.reason = "the run was stopped before the level was decided";
+    else if (!bot->won()) report.reason = bot->reason();
+    if (!bot->won()) {
+      std::fprintf(stderr, "stuntcar: autoplay did not win %s level %d with car %d: %s\n", report.mode.c_str(),
+                   report.level, report.car, report.reason.c_str());
+      if (code == 0) code = 3;
+    }
+  }
+  engine::Log::info("state hash " + report.stateHash);
+  if (!options.report.empty()) {
+    std::string error;
+    if (!recorder->finish().write(options.report, &error)) {
+      engine::Log::error(error);
+      if (code == 0) code = 1;
+    }
   }
   engine::Preferences::Save();
   return code;

@@ -22,7 +22,7 @@ endfunction()
 
 # Components register themselves by name from static initialisers, so executables take
 # every object file of the game's libraries, not only those some symbol pulls in.
-set(STUNTCAR_ALL_LIBS platform_core platform_physics platform_window framework state services gameplay menus)
+set(STUNTCAR_ALL_LIBS platform_core platform_physics platform_window framework state services gameplay menus autoplay)
 function(stuntcar_link_all target)
   foreach(lib ${STUNTCAR_ALL_LIBS})
     target_link_libraries(${target} PRIVATE ${lib})

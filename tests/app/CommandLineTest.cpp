@@ -38,12 +38,42 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValuesWithOneLine) {
       {"--bogus"},        {"--frames"},          {"--frames", "0"},       {"--frames", "ten"},
       {"--seed", "-1"},   {"--seed", "99999999999"}, {"--quit-after", "-2"}, {"--quit-after", "nan"},
       {"--ads", "maybe"}, {"--analytics", "on"}, {"--scene", ""},       {"--headless=yes"},      {"--screenshot", "a.png"},
+      {"--fast"},  // a window keeps to real time
+      {"--headless", "--mode", "arcade"}, {"--level", "0"}, {"--car", "-1"}, {"--paint", "two"}, {"--driver", ""},
+      {"--scene", "CarMenu", "--level", "2"}, {"--scene", "CarMenu", "--autoplay"}, {"--report", ""},
+      {"--autoplay", "--script", "s.json"},
   };
   for (auto& args : bad) {
     auto r = parse(args);
     EXPECT_FALSE(r.error.empty()) << args[0];
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
   }
+}
+
+TEST(CommandLine, StraightIntoALevelTakesTheGivenChoicesAndFirstValuesForTheRest) {
+  struct Case {
+    std::vector<std::string> args;
+    CurrentMode mode;
+    int level, car, paint, driver;
+  };
+  const Case cases[] = {
+      {{"--mode", "stunt", "--level", "4", "--car", "3", "--paint", "2", "--driver", "2"}, CurrentMode::CarStuntMode, 4, 3, 2, 2},
+      {{"--mode=free"}, CurrentMode::FreeMode, 1, 1, 1, 1},
+      {{"--car", "5"}, CurrentMode::CareerMode, 1, 5, 1, 1},
+      {{"--autoplay"}, CurrentMode::CareerMode, 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto r = parse(c.args);
+    ASSERT_EQ(r.error, "") << c.args[0];
+    ASSERT_TRUE(r.options.level.has_value()) << c.args[0];
+    const app::LevelChoice& l = *r.options.level;
+    EXPECT_EQ(l.mode, c.mode) << c.args[0];
+    EXPECT_EQ(l.level, c.level) << c.args[0];
+    EXPECT_EQ(l.car, c.car) << c.args[0];
+    EXPECT_EQ(l.paint, c.paint) << c.args[0];
+    EXPECT_EQ(l.driver, c.driver) << c.args[0];
+  }
+  EXPECT_FALSE(parse({"--headless"}).options.level.has_value()) << "without them the game starts at the first scene";
 }
 
 int runExe(const std::string& args) {
