@@ -24,11 +24,12 @@ float beyondDead(float v, float dead) {
 const DrivingCommand& DrivingInput::update(float dt) {
   Input& in = Input::get();
   TouchControls& on = in.controls();
-  auto key = [](KeyCode k) { return Input::GetKey(k); };
+  const ControlBindings& bound = in.controlBindings();
+  auto held = [&bound](ControlAction a) { return bound.held(a); };
 
   DrivingCommand c;
-  c.throttle = (key(KeyCode::W) || key(KeyCode::UpArrow) || on.held(TouchControl::Accelerate)) ? 1.0f : 0.0f;
-  c.brake = (key(KeyCode::S) || key(KeyCode::DownArrow) || on.held(TouchControl::Brake)) ? 1.0f : 0.0f;
+  c.throttle = (held(ControlAction::Drive) || on.held(TouchControl::Accelerate)) ? 1.0f : 0.0f;
+  c.brake = (held(ControlAction::Brake) || on.held(TouchControl::Brake)) ? 1.0f : 0.0f;
   float padSteer = 0;
   for (const Gamepad& pad : in.gamepads()) {
     c.throttle = std::max(c.throttle, pad.axis(GamepadAxis::TriggerRight));
@@ -37,8 +38,8 @@ const DrivingCommand& DrivingInput::update(float dt) {
   }
 
   int digital = 0;
-  if (key(KeyCode::D) || key(KeyCode::RightArrow) || on.held(TouchControl::SteerRight)) digital += 1;
-  if (key(KeyCode::A) || key(KeyCode::LeftArrow) || on.held(TouchControl::SteerLeft)) digital -= 1;
+  if (held(ControlAction::SteerRight) || on.held(TouchControl::SteerRight)) digital += 1;
+  if (held(ControlAction::SteerLeft) || on.held(TouchControl::SteerLeft)) digital -= 1;
   // Reversing the wheel passes through the centre at once rather than crawling back.
   if (digital != 0 && digitalSteer_ * static_cast<float>(digital) < 0) digitalSteer_ = 0;
   digitalSteer_ = Mathf::MoveTowards(digitalSteer_, static_cast<float>(digital), steerSpeed * dt);
@@ -49,8 +50,8 @@ const DrivingCommand& DrivingInput::update(float dt) {
     steer = strongest(steer, std::clamp(tilt, -1.0f, 1.0f));
   }
   c.steer = std::clamp(steer, -1.0f, 1.0f);
-  c.handbrake = key(KeyCode::Space) || on.held(TouchControl::Handbrake);
-  c.nitro = key(KeyCode::LeftShift) || on.held(TouchControl::Nitro);
+  c.handbrake = held(ControlAction::Handbrake) || on.held(TouchControl::Handbrake);
+  c.nitro = held(ControlAction::Nitro) || on.held(TouchControl::Nitro);
   command_ = c;
   return command_;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The player's driving commands for a car, gathered from every input at once: keyboard (W/S or
-// the up and down arrows, A/D or the left and right arrows, Space handbrake, Left Shift nitro),
+// The player's driving commands for a car, gathered from every input at once: the keys and pad
+// buttons bound to the driving actions (by default W/S or the up and down arrows, A/D or the left
+// and right arrows, Space handbrake, Left Shift nitro; see ControlBindings),
 // a gamepad (right trigger throttle, left trigger brake, left stick steering; its buttons stand
 // in for the keys), the on-screen controls, and, in tilt steering, the device's tilt. For each
 // command the strongest source wins. Digital steering (keys, buttons) ramps towards full lock

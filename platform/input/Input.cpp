@@ -51,6 +51,9 @@ Input& Input::get() {
 bool Input::GetKey(KeyCode key) { return get().keys_[keyIndex(key)].held; }
 bool Input::GetKeyDown(KeyCode key) { return get().keys_[keyIndex(key)].down; }
 bool Input::GetKeyUp(KeyCode key) { return get().keys_[keyIndex(key)].up; }
+bool Input::GetKeyboardKey(KeyCode key) { return get().keys_[keyIndex(key)].keyboard; }
+bool Input::GetKeyboardKeyDown(KeyCode key) { return get().keys_[keyIndex(key)].keyboardDown; }
+bool Input::GetPadButtonDown(GamepadButton button) { return get().padButtonDown_[static_cast<size_t>(button)]; }
 
 bool Input::anyKey() {
   for (const KeyState& k : get().keys_)
@@ -160,9 +163,10 @@ void Input::queueAt(uint64_t frame, const InputEvent& event) {
 }
 
 void Input::rollFrame() {
-  for (KeyState& k : keys_) k.down = k.up = false;
+  for (KeyState& k : keys_) k.down = k.up = k.keyboardDown = false;
   for (MouseState& m : mouse_) m.down = m.up = false;
   anyKeyDown_ = false;
+  padButtonDown_.fill(false);
   touchStates_.erase(std::remove_if(touchStates_.begin(), touchStates_.end(),
                                     [](const TouchState& t) {
                                       return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
@@ -381,12 +385,14 @@ void Input::setKeyboard(KeyCode key, bool down) {
   int k = keyIndex(key);
   if (keys_[k].keyboard == down) return;  // key repeat, or a release of a key never pressed
   keys_[k].keyboard = down;
+  if (down) keys_[k].keyboardDown = true;
   refreshKey(k);
 }
 
 void Input::setPadButton(Gamepad& pad, int button, bool down) {
   if (pad.buttons[static_cast<size_t>(button)] == down) return;
   pad.buttons[static_cast<size_t>(button)] = down;
+  if (down) padButtonDown_[static_cast<size_t>(button)] = true;
   for (const auto& b : bindings_.buttons)
     if (static_cast<int>(b.button) == button) {
       int k = keyIndex(b.key);

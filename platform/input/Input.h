@@ -18,6 +18,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
+#include "platform/input/ControlBindings.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputAxis.h"
 #include "platform/input/InputEvent.h"
@@ -47,6 +48,12 @@ class Input final : public EngineSystem {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  /// The key on the keyboard itself, not a pad button standing in for it (the player's bound
+  /// actions read pad buttons through their own bindings).
+  static bool GetKeyboardKey(KeyCode key);
+  static bool GetKeyboardKeyDown(KeyCode key);
+  /// A button of any connected pad went down this frame.
+  static bool GetPadButtonDown(GamepadButton button);
   static bool anyKey();
   static bool anyKeyDown();
   /// The platform's back key (Escape) went down this frame.
@@ -79,6 +86,8 @@ class Input final : public EngineSystem {
   /// The connected pad with this id, or null.
   const Gamepad* gamepad(int id) const;
   GamepadBindings& bindings() { return bindings_; }
+  /// The player's keys and pad buttons for each action (rebindable in the settings).
+  ControlBindings& controlBindings() { return controlBindings_; }
   bool hasFocus() const { return hasFocus_; }
 
   // ---- settings ----
@@ -111,6 +120,7 @@ class Input final : public EngineSystem {
  private:
   struct KeyState {
     bool keyboard = false;  // held on the keyboard
+    bool keyboardDown = false;  // went down on the keyboard this frame
     int padHolds = 0;       // pad buttons bound to this key that are held
     bool held = false, down = false, up = false;
   };
@@ -151,6 +161,7 @@ class Input final : public EngineSystem {
   std::vector<Touch> touches_;
   std::vector<Gamepad> gamepads_;
   GamepadBindings bindings_;
+  ControlBindings controlBindings_ = ControlBindings::defaults();
   std::vector<InputAxis> axes_;
   TouchControls controls_;
   std::vector<Ref<TouchControlButton>> buttons_;
@@ -163,6 +174,7 @@ class Input final : public EngineSystem {
   std::vector<Scheduled> scheduled_;
   uint64_t scheduleOrder_ = 0;
   bool anyKeyDown_ = false;
+  std::array<bool, kGamepadButtonCount> padButtonDown_{};  // some pad's button went down this frame
   bool inFrame_ = false;  // true while beginFrame applies events
 };
 
