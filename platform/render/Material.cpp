@@ -18,6 +18,7 @@ std::shared_ptr<Material> Material::instance() const {
   named->shader = shader;
   named->color = color;
   named->texture = texture;
+  named->textureImage = textureImage;
   named->emission = emission;
   named->smoothness = smoothness;
   named->skyTop = skyTop;

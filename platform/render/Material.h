@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct ModelImage;
+
 class Material : public Asset {
  public:
   static constexpr const char* kAssetKind = "Material";
@@ -36,6 +38,9 @@ class Material : public Asset {
   Color color = Color::white();
   std::string texture;  // path in the content folder, or a generated "builtin:checker", "builtin:grid",
                         // "builtin:stripes", "builtin:noise", "builtin:asphalt"; empty for none
+  // An image embedded in a model file (texture then names it "models/X.glb#image"); null for
+  // textures read from their own files.
+  std::shared_ptr<const ModelImage> textureImage;
   Color emission = Color::black();
   float smoothness = 0.3f;  // 0 matte .. 1 glossy
   // Sky colours (Skybox shader).

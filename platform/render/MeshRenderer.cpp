@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSystem.h"
 
@@ -13,13 +14,22 @@ ENGINE_REGISTER_COMPONENT(MeshRenderer)
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh)
+      .field("model", &MeshRenderer::model)
+      .field("node", &MeshRenderer::node)
       .field("materials", &MeshRenderer::materials)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
+std::shared_ptr<const PartedMesh> MeshRenderer::modelMesh() const { return model ? model->bake(node) : nullptr; }
+
+std::string MeshRenderer::validate() const {
+  if (model && !model->bake(node)) return "MeshRenderer.node: no node '" + node + "' in " + model->name();
+  return {};
+}
+
 void MeshRenderer::Awake() {
-  if (!PrimitiveMesh::exists(mesh))
+  if (!model && !PrimitiveMesh::exists(mesh))
     Log::warning(gameObject()->name() + " (MeshRenderer): unknown mesh \"" + mesh + "\"; it draws as a box");
 }
 

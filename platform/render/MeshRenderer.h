@@ -1,5 +1,8 @@
 #pragma once
-// Draws one of the built-in meshes (see PrimitiveMesh.h) with the object's transform. The
+// Draws a model's node (a .glb in the content folder, see Model.h) or, without a model, one of
+// the built-in meshes (see PrimitiveMesh.h), with the object's transform. A model draws each part
+// with the model's own material unless the renderer's materials list has one in that part's slot
+// (slot 0 is a car's paint, so a paint variant is one entry). The
 // materials list is shared with other renderers; material() gives this renderer a copy of its
 // own first, so scrolling or tinting one object leaves the others as they were.
 #include <memory>
@@ -12,11 +15,15 @@ namespace engine {
 
 template <class T> class TypeBuilder;
 class Material;
+class Model;
+struct PartedMesh;
 
 class MeshRenderer : public Component {
   ENGINE_COMPONENT(MeshRenderer, Component)
  public:
   std::string mesh = "box";
+  std::shared_ptr<Model> model;  // when set, drawn in place of `mesh`
+  std::string node;              // the model's node to draw (with its children); empty: all of it
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
@@ -27,6 +34,10 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material();
   /// Puts `m` in the first slot (paint variants, outfits).
   void setMaterial(std::shared_ptr<Material> m);
+
+  /// The model's geometry for `node`, merged by material; null without a model.
+  std::shared_ptr<const PartedMesh> modelMesh() const;
+  std::string validate() const override;
 
   static void reflect(TypeBuilder<MeshRenderer>& t);
 

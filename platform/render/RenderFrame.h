@@ -13,6 +13,7 @@
 namespace engine {
 
 class Material;
+struct PartedMesh;
 
 struct RenderView {
   Matrix4 worldToCamera{1};
@@ -27,7 +28,9 @@ struct RenderView {
 };
 
 struct RenderItem {
-  std::string mesh;
+  std::string mesh;                          // a built-in mesh, when modelMesh is null
+  std::shared_ptr<const PartedMesh> modelMesh;  // a model's geometry; `part` is the run drawn
+  int part = 0;
   Matrix4 localToWorld{1};
   std::shared_ptr<const Material> material;  // null: plain white
   bool castShadows = true;

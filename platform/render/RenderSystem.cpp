@@ -8,6 +8,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace engine {
@@ -54,7 +55,22 @@ RenderFrame RenderSystem::buildFrame() {
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
     item.layer = r->gameObject()->layer();
-    frame.items.push_back(std::move(item));
+    std::shared_ptr<const PartedMesh> parted = r->modelMesh();
+    if (!parted) {
+      frame.items.push_back(std::move(item));
+      continue;
+    }
+    // One item per material run; the renderer's own material in a slot replaces the model's.
+    item.modelMesh = parted;
+    const auto& own = r->model->materials();
+    for (size_t i = 0; i < parted->parts.size(); ++i) {
+      RenderItem run = item;
+      run.part = static_cast<int>(i);
+      int m = parted->parts[i].material;
+      if (i < r->materials.size() && r->materials[i]) run.material = r->materials[i];
+      else run.material = m >= 0 && m < static_cast<int>(own.size()) ? own[static_cast<size_t>(m)] : nullptr;
+      frame.items.push_back(std::move(run));
+    }
   }
 
   // The sun: the brightest enabled light.

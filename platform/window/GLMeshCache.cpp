@@ -2,28 +2,46 @@
 
 #include <cstddef>
 
+#include "platform/render/Model.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/window/GLHeaders.h"
 
 namespace engine {
 
+void GLMeshCache::release(GLMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ebo);
+}
+
 GLMeshCache::~GLMeshCache() {
-  for (auto& [name, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
+  for (auto& [name, m] : meshes_) release(m);
+  for (auto& [key, entry] : models_) release(entry.second);
 }
 
 const GLMesh& GLMeshCache::get(const std::string& requested) {
   const std::string& name = PrimitiveMesh::exists(requested) ? requested : PrimitiveMesh::names().front();
   auto it = meshes_.find(name);
   if (it != meshes_.end()) return it->second;
+  GLMesh m = upload(PrimitiveMesh::build(name));
+  m.runs.push_back({0, m.indexCount});
+  return meshes_.emplace(name, m).first->second;
+}
 
-  MeshData data = PrimitiveMesh::build(name);
+const GLMesh& GLMeshCache::get(const std::shared_ptr<const PartedMesh>& mesh) {
+  auto it = models_.find(mesh.get());
+  if (it != models_.end()) return it->second.second;
+  GLMesh m = upload(mesh->data);
+  for (const MeshPart& part : mesh->parts)
+    m.runs.push_back({static_cast<int>(part.firstIndex), static_cast<int>(part.indexCount)});
+  return models_.emplace(mesh.get(), std::make_pair(mesh, m)).first->second.second;
+}
+
+GLMesh GLMeshCache::upload(const MeshData& data) {
   GLMesh m;
   Vector3 lo, hi;
   data.bounds(lo, hi);
+  if (data.vertices.empty()) lo = hi = Vector3(0);
   m.centre = (lo + hi) * 0.5f;
   for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
   m.indexCount = static_cast<int>(data.indices.size());
@@ -46,7 +64,7 @@ const GLMesh& GLMeshCache::get(const std::string& requested) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
-  return meshes_.emplace(name, m).first->second;
+  return m;
 }
 
 }  // namespace engine

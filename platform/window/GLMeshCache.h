@@ -1,15 +1,24 @@
 #pragma once
 // The built-in meshes on the GPU, uploaded on first use, with a bounding sphere for culling.
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 
 namespace engine {
 
+struct MeshData;
+struct PartedMesh;
+
 struct GLMesh {
+  struct Run {
+    int firstIndex = 0, indexCount = 0;
+  };
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
+  std::vector<Run> runs;  // a model's material runs; a built-in mesh has one
   Vector3 centre{0, 0, 0};  // bounding sphere in mesh space
   float radius = 0;
 };
@@ -23,9 +32,15 @@ class GLMeshCache {
 
   /// The mesh of that name; an unknown name gives the box (the renderer warns at load).
   const GLMesh& get(const std::string& name);
+  /// A model's baked geometry, uploaded once; kept while the cache lives.
+  const GLMesh& get(const std::shared_ptr<const PartedMesh>& mesh);
 
  private:
+  static GLMesh upload(const MeshData& data);
+  static void release(GLMesh& m);
+
   std::map<std::string, GLMesh> meshes_;
+  std::map<const PartedMesh*, std::pair<std::shared_ptr<const PartedMesh>, GLMesh>> models_;
 };
 
 }  // namespace engine

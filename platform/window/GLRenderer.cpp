@@ -60,6 +60,7 @@ Vector3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 struct GLRenderer::Prepared {
   const RenderItem* item = nullptr;
   const GLMesh* mesh = nullptr;
+  GLMesh::Run run;
   const Material* material = nullptr;
   Matrix4 model{1};
   glm::mat3 normalMatrix{1};
@@ -160,7 +161,9 @@ void GLRenderer::draw(const RenderFrame& frame) {
   for (const RenderItem& item : frame.items) {
     Prepared p;
     p.item = &item;
-    p.mesh = &meshes_.get(item.mesh);
+    p.mesh = item.modelMesh ? &meshes_.get(item.modelMesh) : &meshes_.get(item.mesh);
+    if (item.part < 0 || item.part >= static_cast<int>(p.mesh->runs.size())) continue;
+    p.run = p.mesh->runs[static_cast<size_t>(item.part)];
     p.material = item.material.get();
     p.model = item.localToWorld;
     glm::mat3 linear(p.model);
@@ -225,7 +228,7 @@ void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, c
     if (!lightFrustum.visible(p.centre, p.radius)) continue;
     shadow_->set("uModel", p.model);
     glBindVertexArray(p.mesh->vao);
-    glDrawElements(GL_TRIANGLES, p.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    drawRun(p);
     ++stats_.shadowCasters;
   }
   shadowMap_.end(w, h, framebuffer);
@@ -248,7 +251,15 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   surface_->set("uUvTransform", Vector4(scale.x, scale.y, offset.x, offset.y));
   surface_->set("uShadowTaps", shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m->texture.empty() ? textures_.white().id : textures_.get(m->texture).id);
+  unsigned texture = m->textureImage ? textures_.get(*m->textureImage).id
+                     : m->texture.empty() ? textures_.white().id
+                                          : textures_.get(m->texture).id;
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GLRenderer::drawRun(const Prepared& p) {
+  glDrawElements(GL_TRIANGLES, p.run.indexCount, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(p.run.firstIndex) * sizeof(uint32_t)));
 }
 
 void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition) {
@@ -358,7 +369,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     glFrontFace(p->mirrored ? GL_CCW : GL_CW);
     setSurface(frame, *p, shadowed);
     glBindVertexArray(p->mesh->vao);
-    glDrawElements(GL_TRIANGLES, p->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    drawRun(*p);
     ++stats_.drawCalls;
   }
   if (view.clearFlags == Camera::ClearFlags::Skybox) {
@@ -378,7 +389,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
       glFrontFace(p->mirrored ? GL_CCW : GL_CW);
       setSurface(frame, *p, shadowed);
       glBindVertexArray(p->mesh->vao);
-      glDrawElements(GL_TRIANGLES, p->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      drawRun(*p);
       ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);

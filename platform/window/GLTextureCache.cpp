@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/io/Log.h"
+#include "platform/render/Model.h"
 #include "platform/window/GLHeaders.h"
 
 namespace engine {
@@ -61,6 +62,12 @@ GLTexture GLTextureCache::generate(const std::string& name) {
       else return GLTexture{};
     }
   return upload(px.data(), n, n, n > 1);
+}
+
+const GLTexture& GLTextureCache::get(const ModelImage& image) {
+  auto it = textures_.find(image.name);
+  if (it != textures_.end()) return it->second;
+  return textures_.emplace(image.name, upload(image.rgba.data(), image.width, image.height, true)).first->second;
 }
 
 const GLTexture& GLTextureCache::get(const std::string& path) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct ModelImage;
+
 struct GLTexture {
   unsigned id = 0;
   int width = 1, height = 1;
@@ -22,6 +24,9 @@ class GLTextureCache {
 
   /// The texture at `path` (relative to the content folder, or absolute).
   const GLTexture& get(const std::string& path);
+  /// An image embedded in a model, under its name. glTF's texture rows run top first, as the
+  /// image's do, so it is uploaded unflipped.
+  const GLTexture& get(const ModelImage& image);
   const GLTexture& white() { return get("builtin:white"); }
 
  private:

@@ -1,0 +1,320 @@
+#include "platform/render/Model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <tiny_gltf.h>
+
+#include "platform/core/Assets.h"
+#include "platform/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+// Mirrors X: the same point in the engine's left-handed space.
+const Matrix4 kFlipX = glm::scale(Matrix4(1), Vector3(-1, 1, 1));
+
+float toDisplay(double linear) {
+  // glTF colour factors are linear; the engine's colours are display values.
+  return static_cast<float>(std::pow(std::clamp(linear, 0.0, 1.0), 1.0 / 2.2));
+}
+
+Matrix4 nodeMatrix(const tinygltf::Node& n) {
+  Matrix4 m(1);
+  if (n.matrix.size() == 16) {
+    for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+  } else {
+    Matrix4 t(1), r(1), s(1);
+    if (n.translation.size() == 3)
+      t = glm::translate(Matrix4(1), Vector3(n.translation[0], n.translation[1], n.translation[2]));
+    if (n.rotation.size() == 4)
+      r = glm::mat4_cast(Quaternion(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                                    static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+    if (n.scale.size() == 3) s = glm::scale(Matrix4(1), Vector3(n.scale[0], n.scale[1], n.scale[2]));
+    m = t * r * s;
+  }
+  // Conjugating by the mirror keeps the node's meaning in the mirrored space.
+  return kFlipX * m * kFlipX;
+}
+
+// Reads one accessor as floats, `components` per element.
+std::vector<float> readFloats(const tinygltf::Model& g, int accessorIndex, int components, const std::string& what) {
+  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size()))
+    throw std::runtime_error(what + ": no such accessor");
+  const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(accessorIndex)];
+  if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) throw std::runtime_error(what + ": not stored as floats");
+  if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
+    throw std::runtime_error(what + ": wrong element size");
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size()))
+    throw std::runtime_error(what + ": no buffer view");
+  const tinygltf::BufferView& v = g.bufferViews[static_cast<size_t>(a.bufferView)];
+  const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+  size_t stride = v.byteStride ? v.byteStride : sizeof(float) * static_cast<size_t>(components);
+  size_t start = v.byteOffset + a.byteOffset;
+  size_t need = a.count == 0 ? 0 : start + stride * (a.count - 1) + sizeof(float) * static_cast<size_t>(components);
+  if (need > b.data.size() || need > v.byteOffset + v.byteLength) throw std::runtime_error(what + ": runs past its buffer");
+  std::vector<float> out(a.count * static_cast<size_t>(components));
+  for (size_t i = 0; i < a.count; ++i)
+    std::memcpy(&out[i * static_cast<size_t>(components)], &b.data[start + i * stride],
+                sizeof(float) * static_cast<size_t>(components));
+  return out;
+}
+
+std::vector<uint32_t> readIndices(const tinygltf::Model& g, int accessorIndex, const std::string& what) {
+  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size()))
+    throw std::runtime_error(what + ": no such accessor");
+  const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(accessorIndex)];
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size()))
+    throw std::runtime_error(what + ": no buffer view");
+  const tinygltf::BufferView& v = g.bufferViews[static_cast<size_t>(a.bufferView)];
+  const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+  int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+  if (size != 1 && size != 2 && size != 4) throw std::runtime_error(what + ": indices of unknown type");
+  size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
+  size_t start = v.byteOffset + a.byteOffset;
+  size_t need = a.count == 0 ? 0 : start + stride * (a.count - 1) + static_cast<size_t>(size);
+  if (need > b.data.size() || need > v.byteOffset + v.byteLength) throw std::runtime_error(what + ": runs past its buffer");
+  std::vector<uint32_t> out(a.count);
+  for (size_t i = 0; i < a.count; ++i) {
+    const unsigned char* p = &b.data[start + i * stride];
+    if (size == 1) out[i] = p[0];
+    else if (size == 2) out[i] = static_cast<uint32_t>(p[0] | (p[1] << 8));
+    else std::memcpy(&out[i], p, 4);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Model> Model::read(const std::string& path, const std::string& name) {
+  namespace fs = std::filesystem;
+  if (!fs::is_regular_file(path)) throw std::runtime_error("model " + path + ": no such file");
+  tinygltf::TinyGLTF reader;
+  tinygltf::Model g;
+  std::string err, warn;
+  bool ok = false;
+  try {
+    ok = path.size() > 5 && path.substr(path.size() - 5) == ".gltf" ? reader.LoadASCIIFromFile(&g, &err, &warn, path)
+                                                                    : reader.LoadBinaryFromFile(&g, &err, &warn, path);
+  } catch (const std::exception& e) {
+    err = e.what();
+  }
+  if (!ok) throw std::runtime_error("model " + path + ": not a readable glTF file" + (err.empty() ? "" : ": " + err));
+
+  auto model = std::make_shared<Model>(name);
+  auto fail = [&](const std::string& what) { return std::runtime_error("model " + path + ": " + what); };
+
+  for (size_t i = 0; i < g.images.size(); ++i) {
+    const tinygltf::Image& src = g.images[i];
+    if (src.width <= 0 || src.height <= 0 || src.image.empty())
+      throw fail("image " + std::to_string(i) + " could not be decoded");
+    auto img = std::make_shared<ModelImage>();
+    img->name = name + "#image" + std::to_string(i);
+    img->width = src.width;
+    img->height = src.height;
+    if (src.component == 4 && src.bits == 8) {
+      img->rgba = src.image;
+    } else if (src.bits == 8 && src.component >= 1 && src.component <= 3) {
+      img->rgba.resize(static_cast<size_t>(src.width) * static_cast<size_t>(src.height) * 4);
+      for (size_t p = 0; p < img->rgba.size() / 4; ++p)
+        for (int c = 0; c < 4; ++c)
+          img->rgba[p * 4 + static_cast<size_t>(c)] =
+              c == 3 ? 255 : src.image[p * static_cast<size_t>(src.component) + static_cast<size_t>(std::min(c, src.component - 1))];
+    } else {
+      throw fail("image " + std::to_string(i) + " is not 8 bits per channel");
+    }
+    model->images_.push_back(std::move(img));
+  }
+
+  for (size_t i = 0; i < g.materials.size(); ++i) {
+    const tinygltf::Material& src = g.materials[i];
+    auto m = std::make_shared<Material>(src.name.empty() ? "material " + std::to_string(i) : src.name);
+    const auto& f = src.pbrMetallicRoughness.baseColorFactor;
+    m->color = Color{toDisplay(f[0]), toDisplay(f[1]), toDisplay(f[2]), static_cast<float>(f[3])};
+    if (src.emissiveFactor.size() == 3)
+      m->emission = Color{toDisplay(src.emissiveFactor[0]), toDisplay(src.emissiveFactor[1]),
+                          toDisplay(src.emissiveFactor[2]), 1};
+    m->smoothness = 1.0f - static_cast<float>(src.pbrMetallicRoughness.roughnessFactor);
+    if (src.alphaMode == "BLEND") m->shader = Material::Shader::Transparent;
+    int tex = src.pbrMetallicRoughness.baseColorTexture.index;
+    if (tex >= 0) {
+      if (tex >= static_cast<int>(g.textures.size())) throw fail("material " + m->name() + " names a missing texture");
+      int source = g.textures[static_cast<size_t>(tex)].source;
+      if (source < 0 || source >= static_cast<int>(model->images_.size()))
+        throw fail("material " + m->name() + "'s texture has no image");
+      m->textureImage = model->images_[static_cast<size_t>(source)];
+      m->texture = m->textureImage->name;
+    }
+    model->materials_.push_back(std::move(m));
+  }
+
+  for (size_t i = 0; i < g.meshes.size(); ++i) {
+    const tinygltf::Mesh& src = g.meshes[i];
+    SourceMesh mesh;
+    for (size_t p = 0; p < src.primitives.size(); ++p) {
+      const tinygltf::Primitive& prim = src.primitives[p];
+      std::string what = "mesh " + src.name + " primitive " + std::to_string(p);
+      if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;  // points and lines are not drawn
+      auto pos = prim.attributes.find("POSITION");
+      if (pos == prim.attributes.end()) throw fail(what + " has no positions");
+      std::vector<float> positions = readFloats(g, pos->second, 3, what + " positions");
+      size_t count = positions.size() / 3;
+      std::vector<float> normals, uvs;
+      if (auto n = prim.attributes.find("NORMAL"); n != prim.attributes.end())
+        normals = readFloats(g, n->second, 3, what + " normals");
+      if (auto t = prim.attributes.find("TEXCOORD_0"); t != prim.attributes.end())
+        uvs = readFloats(g, t->second, 2, what + " texture coordinates");
+      if ((!normals.empty() && normals.size() != count * 3) || (!uvs.empty() && uvs.size() != count * 2))
+        throw fail(what + ": attributes of different lengths");
+      std::vector<uint32_t> indices;
+      if (prim.indices >= 0) {
+        indices = readIndices(g, prim.indices, what + " indices");
+      } else {
+        indices.resize(count);
+        for (size_t k = 0; k < count; ++k) indices[k] = static_cast<uint32_t>(k);
+      }
+      if (indices.size() % 3) throw fail(what + ": index count is not a multiple of three");
+      for (uint32_t k : indices)
+        if (k >= count) throw fail(what + ": index " + std::to_string(k) + " beyond its " + std::to_string(count) + " vertices");
+      if (prim.material >= static_cast<int>(model->materials_.size())) throw fail(what + " names a missing material");
+
+      auto base = static_cast<uint32_t>(mesh.vertices.size());
+      for (size_t k = 0; k < count; ++k) {
+        MeshVertex v;
+        v.position = Vector3(-positions[k * 3], positions[k * 3 + 1], positions[k * 3 + 2]);
+        if (!normals.empty()) v.normal = Vector3(-normals[k * 3], normals[k * 3 + 1], normals[k * 3 + 2]);
+        else v.normal = Vector3(0, 1, 0);
+        if (!uvs.empty()) v.uv = Vector2(uvs[k * 2], uvs[k * 2 + 1]);
+        mesh.vertices.push_back(v);
+      }
+      MeshPart part;
+      part.firstIndex = static_cast<uint32_t>(mesh.indices.size());
+      part.indexCount = static_cast<uint32_t>(indices.size());
+      part.material = prim.material;
+      // Mirroring X turns every triangle inside out: swap two corners to keep it facing out.
+      for (size_t k = 0; k < indices.size(); k += 3) {
+        mesh.indices.push_back(base + indices[k]);
+        mesh.indices.push_back(base + indices[k + 2]);
+        mesh.indices.push_back(base + indices[k + 1]);
+      }
+      mesh.parts.push_back(part);
+    }
+    model->meshes_.push_back(std::move(mesh));
+  }
+
+  model->nodes_.resize(g.nodes.size());
+  for (size_t i = 0; i < g.nodes.size(); ++i) {
+    const tinygltf::Node& src = g.nodes[i];
+    ModelNode& n = model->nodes_[i];
+    n.name = src.name;
+    n.local = nodeMatrix(src);
+    n.mesh = src.mesh;
+    if (n.mesh >= static_cast<int>(model->meshes_.size())) throw fail("node " + src.name + " names a missing mesh");
+    for (int c : src.children) {
+      if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i))
+        throw fail("node " + src.name + " has a child out of range");
+      if (model->nodes_[static_cast<size_t>(c)].parent >= 0) throw fail("node " + g.nodes[static_cast<size_t>(c)].name + " has two parents");
+      model->nodes_[static_cast<size_t>(c)].parent = static_cast<int>(i);
+      n.children.push_back(c);
+    }
+  }
+  const std::vector<int>* sceneNodes = nullptr;
+  if (!g.scenes.empty()) sceneNodes = &g.scenes[static_cast<size_t>(std::max(0, g.defaultScene))].nodes;
+  for (size_t i = 0; i < model->nodes_.size(); ++i) {
+    bool inScene = !sceneNodes || std::find(sceneNodes->begin(), sceneNodes->end(), static_cast<int>(i)) != sceneNodes->end();
+    if (model->nodes_[i].parent < 0 && inScene) model->roots_.push_back(static_cast<int>(i));
+  }
+  // A cycle would leave nodes with parents but no way up to a root; walking it would not end.
+  for (size_t i = 0; i < model->nodes_.size(); ++i) {
+    int at = static_cast<int>(i);
+    for (size_t steps = 0; at >= 0; ++steps) {
+      if (steps > model->nodes_.size()) throw fail("node " + model->nodes_[i].name + " is its own ancestor");
+      at = model->nodes_[static_cast<size_t>(at)].parent;
+    }
+  }
+  return model;
+}
+
+int Model::findNode(const std::string& name) const {
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Model::gather(int node, const Matrix4& toBakeSpace,
+                   std::map<int, std::pair<std::vector<MeshVertex>, std::vector<uint32_t>>>& out) const {
+  const ModelNode& n = nodes_[static_cast<size_t>(node)];
+  if (n.mesh >= 0) {
+    const SourceMesh& mesh = meshes_[static_cast<size_t>(n.mesh)];
+    glm::mat3 linear(toBakeSpace);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    bool mirrored = glm::determinant(linear) < 0;
+    for (const MeshPart& part : mesh.parts) {
+      auto& [vertices, indices] = out[part.material];
+      // Only the vertices this part uses, renumbered.
+      std::map<uint32_t, uint32_t> renumber;
+      for (uint32_t k = 0; k < part.indexCount; ++k) {
+        uint32_t src = mesh.indices[part.firstIndex + k];
+        auto [it, added] = renumber.emplace(src, static_cast<uint32_t>(vertices.size()));
+        if (added) {
+          MeshVertex v = mesh.vertices[src];
+          v.position = Vector3(toBakeSpace * Vector4(v.position, 1));
+          v.normal = glm::normalize(normalMatrix * v.normal);
+          vertices.push_back(v);
+        }
+      }
+      for (uint32_t k = 0; k < part.indexCount; k += 3) {
+        uint32_t a = renumber[mesh.indices[part.firstIndex + k]];
+        uint32_t b = renumber[mesh.indices[part.firstIndex + k + 1]];
+        uint32_t c = renumber[mesh.indices[part.firstIndex + k + 2]];
+        if (mirrored) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+      }
+    }
+  }
+  for (int c : n.children) gather(c, toBakeSpace * nodes_[static_cast<size_t>(c)].local, out);
+}
+
+std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
+  if (auto it = baked_.find(node); it != baked_.end()) return it->second;
+  std::map<int, std::pair<std::vector<MeshVertex>, std::vector<uint32_t>>> byMaterial;
+  if (node.empty()) {
+    for (int r : roots_) gather(r, nodes_[static_cast<size_t>(r)].local, byMaterial);
+  } else {
+    int at = findNode(node);
+    if (at < 0) return nullptr;
+    gather(at, Matrix4(1), byMaterial);
+  }
+  auto out = std::make_shared<PartedMesh>();
+  for (auto& [material, geometry] : byMaterial) {
+    auto& [vertices, indices] = geometry;
+    MeshPart part;
+    part.material = material;
+    part.firstIndex = static_cast<uint32_t>(out->data.indices.size());
+    part.indexCount = static_cast<uint32_t>(indices.size());
+    auto base = static_cast<uint32_t>(out->data.vertices.size());
+    for (uint32_t i : indices) out->data.indices.push_back(base + i);
+    out->data.vertices.insert(out->data.vertices.end(), vertices.begin(), vertices.end());
+    out->parts.push_back(part);
+  }
+  if (!out->data.vertices.empty()) out->data.bounds(out->boundsMin, out->boundsMax);
+  baked_[node] = out;
+  return out;
+}
+
+namespace {
+
+std::shared_ptr<Asset> loadModel(Assets& assets, const std::string& name) {
+  return Model::read((std::filesystem::path(assets.contentDir()) / name).string(), name);
+}
+
+}  // namespace
+
+ENGINE_REGISTER_ASSET_LOADER(Model, loadModel)
+
+}  // namespace engine
