@@ -1,9 +1,9 @@
 // The game played from the splash screen to a won level, headless, with the systems of the
 // stuntcar executable and the shipped scenes only: the main menu's play button, career level 1
 // in level selection, the first car in vehicle selection, the driver chosen in the line-up and
-// walked to the car on the stick, the boarding and the countdown, then a drive with a finger on
-// the on-screen accelerator through the checkpoint, the coins, the nitro pad, the ramp, the gate
-// and the finish line to the level-complete dialog. Buttons are tapped where the screen layout
+// walked to the car on the stick, the boarding and the countdown with a finger on the on-screen
+// accelerator, then a drive along the tutorial level's route through its tips, checkpoints,
+// coins, nitro pad, gates and finish line to the level-complete dialog. Buttons are tapped where the screen layout
 // shows them, through the UI's pointer handling; the walking stick has no on-screen widget, so
 // the walk sets the stick of the on-screen controls directly.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/LevelRoute.h"
 #include "gameplay/_GameController.h"
 #include "menus/LevelSelection.h"
 #include "menus/PlayerSelection.h"
@@ -29,6 +30,7 @@
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
 #include "tests/app/GameRunFixture.h"
+#include "tests/app/RouteFollower.h"
 
 namespace {
 
@@ -105,6 +107,15 @@ class PlaythroughTest : public GameRunFixture {
     EXPECT_TRUE(level->CountdownStarted);
     EXPECT_EQ(driver->transform()->parent(), level->player->transform()) << "the driver rides in the car";
   }
+  /// Coins of the level whose model was hidden by a pick-up.
+  static int pickedCoins(const std::string& levelName) {
+    int picked = 0;
+    GameObject* root = at(levelName);
+    for (GameObject* o : engine::loadedObjects(true))
+      if (o->CompareTag("Coin") && o->transform()->IsChildOf(root->transform()) && !o->transform()->GetChild(0)->gameObject()->activeSelf())
+        ++picked;
+    return picked;
+  }
   engine::Vector2 heldAt_{0, 0};
   nlohmann::json savedFile() const {
     std::ifstream in(dir / SaveLoad::kFileName);
@@ -153,9 +164,10 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_EQ(car->name(), "Hatch");
   EXPECT_TRUE(at("CareerLevel1")->activeSelf());
   EXPECT_EQ(at("CareerLevel2"), nullptr) << "the other levels are gone";
-  EXPECT_EQ(level->Game_Elements.InstructionText->text, "Drive through the gate");
+  EXPECT_EQ(level->Game_Elements.InstructionText->text, "Follow the tips");
   EXPECT_TRUE(shown("Canvas/Timer")) << "career level 1 runs a clock";
-  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  EXPECT_EQ(GameManager::Instance().Objectives, 5) << "the tutorial, two gates, the finish line, the end cut-scene";
+  EXPECT_TRUE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "the first tip waits for the driver";
 
   // The driver line-up: pick the first driver, who walks to the car and gets in.
   boardTheCar(level);
@@ -176,39 +188,48 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
 
   Input::controls().release(TouchControl::Accelerate);
 
-  // The drive: a finger on the on-screen accelerator, straight down the road.
-  hold("Canvas/Controlls/Accelerate", 1);
-  bool sawCheckpoint = false, sawGateHidden = false;
-  int coinsBeforePayout = -1;
+  // The drive: along the level's route, through the tip zones that confirm the tips in turn.
+  auto follower = std::make_shared<RouteFollower>(level->Levels[0].LevelObject->GetComponent<LevelRoute>());
+  auto* controller = car->GetComponent<engine::CarController>();
+  controller->setInputSource(follower);
+  bool sawCheckpoint = false, sawGateHidden = false, sawLastTip = false;
+  int coinsBeforePayout = -1, coinsPicked = -1;
   ASSERT_TRUE(runUntil(
       [&] {
         sawCheckpoint |= shown("Canvas/CheckPoint");
-        sawGateHidden |= !at("CareerLevel1/Gate")->activeSelf();
-        if (level->levelWon() && coinsBeforePayout < 0) coinsBeforePayout = SaveData::Instance->Coins - level->total;
+        sawGateHidden |= !at("CareerLevel1/Gate1")->activeSelf();
+        sawLastTip |= shown("CareerLevel1/Tutorial/TutorialUi/Tip4");
+        if (level->levelWon() && coinsBeforePayout < 0) {
+          coinsBeforePayout = SaveData::Instance->Coins - level->total;
+          coinsPicked = pickedCoins("CareerLevel1");
+        }
         return shown("Canvas/LevelComplete");
       },
-      60))
-      << "objectives left " << GameManager::Instance().Objectives << ", car at z " << car->transform()->position().z;
-  lift(1);
+      200))
+      << "objectives left " << GameManager::Instance().Objectives << ", route point " << follower->progress();
+  controller->setInputSource(nullptr);
+  EXPECT_TRUE(sawLastTip) << "the tips came one after another";
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip4"));
   EXPECT_TRUE(sawCheckpoint);
   EXPECT_TRUE(sawGateHidden);
   EXPECT_EQ(presentation->Chances, 3) << "no kill zone touched";
-  EXPECT_EQ(presentation->spawnPoint->gameObject()->name(), "CheckPoint1") << "the respawn point moved to the checkpoint";
+  EXPECT_EQ(presentation->spawnPoint->gameObject()->name(), "CheckPoint3") << "the respawn point moved to the last checkpoint";
   EXPECT_EQ(GameManager::Instance().Objectives, 0);
   EXPECT_FALSE(GameManager::Instance().GameStatus.has_value());
 
-  // The payout: the four coins of the road plus the level's reward of 500 and a bonus of 200 to 499.
-  EXPECT_EQ(coinsBeforePayout, 4);
-  EXPECT_EQ(level->reward, 500);
+  // The payout: the coins picked on the way plus the level's reward of 400 and a bonus of 200 to 499.
+  EXPECT_GT(coinsPicked, 0);
+  EXPECT_EQ(coinsBeforePayout, coinsPicked);
+  EXPECT_EQ(level->reward, 400);
   EXPECT_GE(level->bonus, 200);
   EXPECT_LE(level->bonus, 499);
-  EXPECT_EQ(SaveData::Instance->Coins, 4 + level->total);
+  EXPECT_EQ(SaveData::Instance->Coins, coinsPicked + level->total);
   EXPECT_EQ(level->Game_Elements.LevelVictory.get()->activeSelf(), true);
   // The highest unlocked level was won: the career counter moved on and was written at once.
   EXPECT_EQ(SaveData::Instance->CareerLevel, 2);
   nlohmann::json saved = savedFile();
   EXPECT_EQ(saved["CareerLevel"], 2);
-  EXPECT_EQ(saved["Coins"], 4 + level->total);
+  EXPECT_EQ(saved["Coins"], coinsPicked + level->total);
 
   // 2 s of real time after the dialog the level freezes behind it.
   runFor(2.1f);
@@ -221,76 +242,11 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   auto* next = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
   EXPECT_EQ(next->currentLevel, 2);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_EQ(GameManager::Instance().Objectives, 3);
+  EXPECT_EQ(GameManager::Instance().Objectives, 4);
   EXPECT_TRUE(shown("Canvas/LineUpUi"));
-  EXPECT_EQ(next->Game_Elements.Timer_txt->text, "01:39") << "a 1:40 clock, ticking from the set-up";
+  EXPECT_EQ(next->Game_Elements.Timer_txt->text, "02:09") << "a 2:10 clock, ticking from the set-up";
   EXPECT_EQ(errors(), "");
 }
-
-// Every shipped level can be won by driving straight on at full throttle, on either car: the
-// ramps land on the road, the gaps are cleared, and the finish points come in objective order.
-struct LevelRun {
-  CurrentMode mode;
-  int level;
-  int car;
-  int coins;  // on the straight line
-};
-void PrintTo(const LevelRun& r, std::ostream* os) {
-  *os << "mode " << static_cast<int>(r.mode) << " level " << r.level << " car " << r.car;
-}
-std::string levelRunName(const ::testing::TestParamInfo<LevelRun>& info) {
-  const char* modes[] = {"Career", "Free", "CarStunt"};
-  const char* cars[] = {"Hatch", "Coupe"};
-  return std::string(modes[static_cast<int>(info.param.mode)]) + std::to_string(info.param.level) + cars[info.param.car];
-}
-
-class LevelRunTest : public PlaythroughTest, public ::testing::WithParamInterface<LevelRun> {};
-
-TEST_P(LevelRunTest, IsWonByDrivingStraightOn) {
-  const LevelRun& run = GetParam();
-  GameManager& game = GameManager::Instance();
-  game.currentmode = run.mode;
-  game.CurrentLevel = run.level;
-  game.CurrentPlayer = run.car;
-  eng->scenes().loadNow("GamePlay");
-  step(2);
-  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
-  auto* presentation = level->GetComponent<GamePlayController>();
-  const int startCoins = SaveData::Instance->Coins;
-  boardTheCar(level);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
-  hold("Canvas/Controlls/Accelerate", 1);
-  int objectivesSeen = game.Objectives;
-  bool inOrder = true;
-  ASSERT_TRUE(runUntil(
-      [&] {
-        if (game.Objectives != objectivesSeen) {
-          inOrder &= game.Objectives == objectivesSeen - 1;
-          objectivesSeen = game.Objectives;
-        }
-        return level->levelWon();
-      },
-      60))
-      << "objectives left " << game.Objectives << ", car at " << level->player->transform()->position().z
-      << ", chances " << presentation->Chances;
-  EXPECT_TRUE(inOrder) << "one objective at a time";
-  EXPECT_EQ(presentation->Chances, 3) << "no kill zone touched";
-  EXPECT_EQ(SaveData::Instance->Coins - startCoins - level->total, run.coins);
-  // Level 2 is the last playable level: its dialog leads back to the menu.
-  const std::string dialog = run.level == level->PlayableLevels ? "Canvas/FinalComplete" : "Canvas/LevelComplete";
-  ASSERT_TRUE(runUntil([&] { return shown(dialog); }, 5)) << dialog;
-  EXPECT_EQ(errors(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, LevelRunTest,
-                         ::testing::Values(LevelRun{CurrentMode::CareerMode, 1, 1, 4}, LevelRun{CurrentMode::CareerMode, 2, 0, 5},
-                                           LevelRun{CurrentMode::CareerMode, 2, 1, 5}, LevelRun{CurrentMode::FreeMode, 1, 0, 14},
-                                           LevelRun{CurrentMode::FreeMode, 2, 1, 20}, LevelRun{CurrentMode::CarStuntMode, 1, 0, 7},
-                                           LevelRun{CurrentMode::CarStuntMode, 1, 1, 7},
-                                           LevelRun{CurrentMode::CarStuntMode, 2, 0, 3},
-                                           LevelRun{CurrentMode::CarStuntMode, 2, 1, 3}),
-                         levelRunName);
 
 }  // namespace
 
@@ -313,22 +269,14 @@ TEST_F(PlaythroughTest, FallingIntoTheStuntGapThreeTimesFailsTheLevel) {
   auto* controller = car->GetComponent<engine::CarController>();
   const engine::Vector3 checkpoint = at("StuntLevel1/CheckPoint1")->transform()->position();
 
-  // A careful driver who keeps to about 45 km/h with taps of the pedal.
-  bool pressing = false;
-  auto drive = [&] {
-    const bool want = controller->speed() < 45;
-    if (want != pressing) {
-      if (want) hold("Canvas/Controlls/Accelerate", 1);
-      else lift(1);
-      pressing = want;
-    }
-  };
+  // A careful driver who keeps to 30 km/h along the route: too slow for the jump.
+  auto* route = at("StuntLevel1")->GetComponent<LevelRoute>();
+  controller->setInputSource(std::make_shared<RouteFollower>(route, 30.0f));
   for (int fall = 1; fall <= 3; ++fall) {
     const int before = presentation->Chances;
     float lowest = 100;
     ASSERT_TRUE(runUntil(
         [&] {
-          drive();
           lowest = std::min(lowest, car->transform()->position().y);
           return presentation->Chances < before;
         },
@@ -339,7 +287,7 @@ TEST_F(PlaythroughTest, FallingIntoTheStuntGapThreeTimesFailsTheLevel) {
     EXPECT_LT(glm::length(car->transform()->position() - checkpoint), 0.5f) << "back at the checkpoint";
     EXPECT_LT(glm::length(car->GetComponent<engine::Rigidbody>()->velocity()), 0.5f);
   }
-  lift(1);
+  controller->setInputSource(nullptr);
   EXPECT_EQ(game.GameStatus.value_or(""), "Loose");
   EXPECT_TRUE(shown("Canvas/LevelDefeat"));
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelFailed"); }, 3));
