@@ -6,6 +6,7 @@
 #include "app/HeadlessLoop.h"
 #include "app/LevelChoice.h"
 #include "app/RunRecorder.h"
+#include "app/ScenarioRunner.h"
 #include "app/StateHash.h"
 #include "autoplay/AutoplayBot.h"
 #include "platform/core/Engine.h"
@@ -77,6 +78,16 @@ int runGame(const Options& options) {
     settings.driver = options.level->driver;
     bot = engine.addSystem(std::make_unique<autoplay::AutoplayBot>(settings));
   }
+  ScenarioRunner* scenario = nullptr;
+  if (!options.script.empty()) {
+    std::string error;
+    std::optional<Scenario> read = readScenario(options.script, error);
+    if (!read) {
+      std::fprintf(stderr, "stuntcar: %s\n", error.c_str());
+      return 2;
+    }
+    scenario = engine.addSystem(std::make_unique<ScenarioRunner>(engine, std::move(*read), options.script));
+  }
   if (options.headless && !options.screenshot.empty()) {
     engine::Log::error("--screenshot needs a window; drop --headless");
     return 2;
@@ -120,6 +131,13 @@ int runGame(const Options& options) {
     window.quitAfterSeconds = options.quitAfter;
     window.screenshotPath = options.screenshot;
     code = engine::runWindowed(engine, window);
+  }
+  if (scenario) {
+    scenario->runEnded();
+    if (scenario->failed()) {
+      std::fprintf(stderr, "stuntcar: %s\n", scenario->failure().c_str());
+      if (code == 0) code = 4;
+    }
   }
   RunReport& report = recorder->report();
   report.stateHash = stateHashHex(engine);

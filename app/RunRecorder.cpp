@@ -4,6 +4,7 @@
 
 #include "gameplay/BarrelRoller.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/LevelRoute.h"
 #include "gameplay/NosBoost.h"
 #include "gameplay/_GameController.h"
 #include "platform/core/GameObject.h"
@@ -45,7 +46,8 @@ void RunRecorder::startLevel() {
   rolling_ = boosting_ = false;
   ++report_.attempts;
   report_.outcome = "unfinished";
-  report_.levelTime = report_.parTime = -1;
+  report_.levelTime = -1;
+  report_.parTime = 0;
   report_.coinsPicked = report_.coinsPaid = report_.chancesUsed = 0;
   report_.distance = report_.headingTurn = report_.greatestHeight = report_.climb = report_.airTime = 0;
   report_.stuntRolls = report_.nitroUses = 0;
@@ -59,6 +61,9 @@ void RunRecorder::watchLevel() {
     GamePlayController* p = view_.presentation();
     chancesAtGo_ = p ? p->Chances : 0;
     coinsAtGo_ = savedCoins();
+    // The level list is chosen when the level controller starts; by GO the route is there.
+    const LevelRoute* route = view_.route();
+    report_.parTime = route ? route->ParTime : 0;
     if (engine::GameObject* car = view_.car()) spawnHeight_ = car->transform()->position().y;
   }
   if (!go_) return;
@@ -71,7 +76,6 @@ void RunRecorder::watchLevel() {
     decided_ = true;
     report_.outcome = "won";
     report_.reason.clear();
-    report_.parTime = report_.levelTime;
     if (_GameController* c = view_.controller()) report_.coinsPaid = c->total;
     report_.coinsPicked = savedCoins() - coinsAtGo_ - report_.coinsPaid;
   } else if (view_.lost()) {

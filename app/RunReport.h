@@ -14,7 +14,7 @@ struct RunReport {
   std::string outcome = "unfinished";  // "won", "lost" or "unfinished"
   std::string reason;                  // why the run ended without a win (empty for a win)
   double levelTime = -1;   // game seconds from GO to the last finish line; -1: not reached
-  double parTime = -1;     // the level time of a won run: the time the bot sets as par
+  double parTime = 0;      // the level's par time (its LevelRoute's); 0 when the level has none yet
   int coinsPicked = 0;     // coins picked up in the level
   int coinsPaid = 0;       // the level's payout (reward and bonus)
   int chancesUsed = 0;     // kill zones that cost a chance

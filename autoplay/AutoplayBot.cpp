@@ -25,7 +25,7 @@ namespace autoplay {
 
 namespace {
 
-using engine::KeyCode;
+using Action = engine::ControlAction;
 
 constexpr int kTapFinger = 9;          // the finger the bot taps with
 constexpr int kFramesBetweenTaps = 8;  // a tap and the scene's answer to it take a few frames
@@ -192,13 +192,13 @@ void AutoplayBot::walk() {
     std::swap(v, h);
     h = -h;
   }
-  keys_.set(KeyCode::W, v > 0.38f);
-  keys_.set(KeyCode::S, v < -0.38f);
-  keys_.set(KeyCode::D, h > 0.38f);
-  keys_.set(KeyCode::A, h < -0.38f);
+  keys_.set(Action::WalkForward, v > 0.38f);
+  keys_.set(Action::WalkBack, v < -0.38f);
+  keys_.set(Action::WalkRight, h > 0.38f);
+  keys_.set(Action::WalkLeft, h < -0.38f);
   // At the door: F boards where the controls ask for it; the get-in button where it is shown.
   const bool near = glm::length(to) < 4.0f;
-  keys_.set(KeyCode::F, near);
+  keys_.set(Action::GetIn, near);
   if (near && !GameControl::driving && framesInPhase_ % kFramesBetweenTaps == 0) tapButtonCalling("GetInVehicle");
 }
 
@@ -233,12 +233,12 @@ void AutoplayBot::drive(float dt) {
   else if (want < now - 0.04f) left = !(now > 0 && want >= 0);
   else if (want > 0.9f) right = true;
   else if (want < -0.9f) left = true;
-  keys_.set(KeyCode::D, right);
-  keys_.set(KeyCode::A, left);
-  keys_.set(KeyCode::W, cmd.throttle && !cmd.brake);
-  keys_.set(KeyCode::S, cmd.brake);
-  keys_.set(KeyCode::Space, cmd.handbrake);
-  keys_.set(KeyCode::LeftShift, cmd.nitro);
+  keys_.set(Action::SteerRight, right);
+  keys_.set(Action::SteerLeft, left);
+  keys_.set(Action::Drive, cmd.throttle && !cmd.brake);
+  keys_.set(Action::Brake, cmd.brake);
+  keys_.set(Action::Handbrake, cmd.handbrake);
+  keys_.set(Action::Nitro, cmd.nitro);
 
   // Lost causes, where a player would restart: on the roof, or no headway for a long time.
   if (s.up.y < 0.3f && std::fabs(s.speed) < 5) flipped_ += dt; else flipped_ = 0;

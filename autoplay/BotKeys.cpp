@@ -18,6 +18,16 @@ void BotKeys::set(engine::KeyCode key, bool down) {
   }
 }
 
+engine::KeyCode BotKeys::keyOf(engine::ControlAction action) {
+  const engine::ActionBinding& b = engine::Input::get().controlBindings().of(action);
+  return b.keys[0] != engine::KeyCode::None ? b.keys[0] : b.keys[1];
+}
+
+void BotKeys::set(engine::ControlAction action, bool down) {
+  const engine::KeyCode key = keyOf(action);
+  if (key != engine::KeyCode::None) set(key, down);
+}
+
 bool BotKeys::held(engine::KeyCode key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
 void BotKeys::releaseAll() {

@@ -1,6 +1,6 @@
 // The autoplay bot wins every shipped level with every car model, in --fast runs of the real
 // executable. One test case per level, so the levels run in parallel; each case drives every
-// car and prints the level time (the par time) the bot set with it.
+// car and prints the bot's level time with it beside the level's par time.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -71,8 +71,9 @@ TEST_P(AutoplayEveryLevel, TheBotWinsWithEveryCar) {
     }
     EXPECT_EQ(j.value("outcome", ""), "won") << where << ": " << j.value("reason", "") << "\n" << output.str();
     EXPECT_EQ(code, 0) << where;
-    std::cout << where << ": par time " << j.value("parTime", -1.0) << " s, " << j.value("simulatedSeconds", 0.0)
-              << " s simulated in " << j.value("wallSeconds", 0.0) << " s\n";
+    std::cout << where << ": the bot's level time " << j.value("levelTime", -1.0) << " s (par "
+              << j.value("parTime", 0.0) << " s), " << j.value("simulatedSeconds", 0.0) << " s simulated in "
+              << j.value("wallSeconds", 0.0) << " s\n";
   }
 }
 
