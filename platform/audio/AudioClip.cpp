@@ -5,12 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/core/Assets.h"
 #include "platform/math/Math.h"
 
 namespace engine {
+
+namespace {
+constexpr int kToneRate = 44100;
+// The length of a tone's whole number of samples, as PcmData::seconds gives it.
+float toneLength(float seconds) {
+  return static_cast<float>(static_cast<int>(std::lround(seconds * kToneRate))) / static_cast<float>(kToneRate);
+}
+}  // namespace
 
 AudioClip::AudioClip(std::string name, PcmData pcm)
     : Asset(std::move(name)), pcm_(std::make_shared<const PcmData>(std::move(pcm))), length_(pcm_->seconds()) {}
@@ -21,23 +31,44 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& path, const std
   return std::make_shared<AudioClip>(name, WavFile::load(path));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, float amplitude) {
+const std::shared_ptr<const PcmData>& AudioClip::sharedPcm() const {
+  if (!pcm_ && tone_.frequency > 0) pcm_ = std::make_shared<const PcmData>(tonePcm(tone_));
+  return pcm_;
+}
+
+PcmData AudioClip::tonePcm(const ToneShape& tone) {
+  const float frequency = tone.frequency, seconds = tone.seconds, amplitude = tone.amplitude;
   PcmData pcm;
-  pcm.frequency = 44100;
+  pcm.frequency = kToneRate;
   pcm.channels = 1;
   int frames = static_cast<int>(std::lround(seconds * pcm.frequency));
   int fade = std::min(frames / 4, pcm.frequency / 200);  // 5 ms
   pcm.samples.resize(static_cast<size_t>(frames));
+  // A whole number of hertz repeats after rate / gcd(frequency, rate) samples: work out one
+  // period and repeat it, which makes the long music tones cheap to load and keeps the phase
+  // exact however long the tone is. Other frequencies are worked out sample by sample.
+  const double rate = pcm.frequency;
+  int period = frames;
+  if (frequency == std::floor(frequency) && frequency > 0) period = pcm.frequency / std::gcd(static_cast<int>(frequency), pcm.frequency);
+  std::vector<float> wave(static_cast<size_t>(std::min(period, frames)));
+  for (size_t i = 0; i < wave.size(); ++i)
+    wave[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * std::fmod(frequency * static_cast<double>(i) / rate, 1.0)));
   for (int i = 0; i < frames; ++i) {
     float envelope = 1.0f;
     if (fade > 0 && i < fade) envelope = static_cast<float>(i) / static_cast<float>(fade);
     if (fade > 0 && frames - 1 - i < fade) envelope = static_cast<float>(frames - 1 - i) / static_cast<float>(fade);
-    float s = std::sin(2.0f * Mathf::PI * frequency * static_cast<float>(i) / static_cast<float>(pcm.frequency));
+    const float s = wave[static_cast<size_t>(period > 0 ? i % period : i)];
     pcm.samples[static_cast<size_t>(i)] = static_cast<int16_t>(s * amplitude * envelope * 32767.0f);
   }
+  return pcm;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Tone(float frequency, float seconds, float amplitude) {
   char name[64];
   std::snprintf(name, sizeof name, "tone:%g:%g", frequency, seconds);
-  return std::make_shared<AudioClip>(name, std::move(pcm));
+  auto clip = std::make_shared<AudioClip>(name, toneLength(seconds));
+  clip->tone_ = {frequency, seconds, amplitude};
+  return clip;
 }
 
 bool AudioClip::IsToneName(const std::string& name) { return name.rfind("tone:", 0) == 0; }
@@ -56,8 +87,9 @@ std::shared_ptr<AudioClip> AudioClip::FromToneName(const std::string& name) {
   if (end == p || *end != '\0') throw bad("missing length");
   if (!(frequency >= 20 && frequency <= 20000)) throw bad("frequency must be 20 to 20000 Hz");
   if (!(seconds > 0 && seconds <= 60)) throw bad("length must be above 0 and at most 60 s");
-  auto clip = Tone(frequency, seconds);
-  return std::make_shared<AudioClip>(name, *clip->pcm());
+  auto clip = std::make_shared<AudioClip>(name, toneLength(seconds));
+  clip->tone_ = {frequency, seconds, 0.5f};
+  return clip;
 }
 
 namespace {

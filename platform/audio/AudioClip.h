@@ -29,16 +29,24 @@ class AudioClip : public Asset {
   static std::shared_ptr<AudioClip> FromToneName(const std::string& name);
 
   float length() const { return length_; }  // seconds at pitch 1
-  int samples() const { return pcm_ ? pcm_->frames() : 0; }  // frames per channel
-  int frequency() const { return pcm_ ? pcm_->frequency : 0; }
-  int channels() const { return pcm_ ? pcm_->channels : 0; }
+  int samples() const { return sharedPcm() ? pcm_->frames() : 0; }  // frames per channel
+  int frequency() const { return sharedPcm() ? pcm_->frequency : 0; }
+  int channels() const { return sharedPcm() ? pcm_->channels : 0; }
   /// The decoded sound, or null for a clip that only has a length.
-  const PcmData* pcm() const { return pcm_.get(); }
+  const PcmData* pcm() const { return sharedPcm().get(); }
   /// The same, shared: devices keep a weak hold on it to cache their copy of the samples.
-  const std::shared_ptr<const PcmData>& sharedPcm() const { return pcm_; }
+  /// A tone named in a scene makes its samples here, on first use: a run without a sound
+  /// device (headless, tests) never spends time on them.
+  const std::shared_ptr<const PcmData>& sharedPcm() const;
 
  private:
-  std::shared_ptr<const PcmData> pcm_;
+  struct ToneShape {
+    float frequency = 0, seconds = 0, amplitude = 0;
+  };
+  static PcmData tonePcm(const ToneShape& tone);
+
+  mutable std::shared_ptr<const PcmData> pcm_;
+  ToneShape tone_;  // frequency 0: not a tone waiting to be made
   float length_ = 0;
 };
 
