@@ -217,10 +217,10 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_EQ(GameManager::Instance().Objectives, 0);
   EXPECT_FALSE(GameManager::Instance().GameStatus.has_value());
 
-  // The payout: the coins picked on the way plus the level's reward of 400 and a bonus of 200 to 499.
+  // The payout: the coins picked on the way plus the level's reward of 500 and a bonus of 200 to 499.
   EXPECT_GT(coinsPicked, 0);
   EXPECT_EQ(coinsBeforePayout, coinsPicked);
-  EXPECT_EQ(level->reward, 400);
+  EXPECT_EQ(level->reward, 500);
   EXPECT_GE(level->bonus, 200);
   EXPECT_LE(level->bonus, 499);
   EXPECT_EQ(SaveData::Instance->Coins, coinsPicked + level->total);
