@@ -2,7 +2,7 @@
 
 #include "gameplay/GamePlayController.h"
 #include "gameplay/_GameController.h"
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"

@@ -7,7 +7,7 @@
 #include "gameplay/GameControl.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/_GameController.h"
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,12 +1,20 @@
-# stuntcar_library(NAME DIRS dir... LINKS target...)
-# A static library of every .cpp under the given folders. A folder with no sources yet
-# still gives a target, so that the dependency graph can be written down ahead of the code.
+# The build states the layering: one library per folder, each linking only the libraries its
+# folder may use, so that a call across the wrong way fails to link instead of waiting for a
+# reviewer. docs/ARCHITECTURE.md draws the graph.
+
+# stuntcar_library(NAME DIRS dir... [EXCLUDE file...] LINKS target...)
+# A static library of every .cpp under the given folders (globbed: a new file needs no edit
+# here), but the EXCLUDE files. LINKS are the libraries below it that it may use. A folder with no sources yet still
+# gives a target, so that the graph can be written down ahead of the code.
 function(stuntcar_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${file}")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -18,13 +26,34 @@ function(stuntcar_library name)
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
   endif()
+  # Everything of ours the library stands on, for the whole-archive link and the layer check.
+  set(below)
+  foreach(link ${ARG_LINKS})
+    get_property(known GLOBAL PROPERTY STUNTCAR_BELOW_${link} SET)
+    if(known)
+      get_property(deeper GLOBAL PROPERTY STUNTCAR_BELOW_${link})
+      list(APPEND below ${link} ${deeper})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES below)
+  set_property(GLOBAL PROPERTY STUNTCAR_BELOW_${name} "${below}")
+  set_property(GLOBAL PROPERTY STUNTCAR_DIRS_${name} "${ARG_DIRS}")
+  set_property(GLOBAL APPEND PROPERTY STUNTCAR_LIBRARIES ${name})
 endfunction()
 
-# Components register themselves by name from static initialisers, so executables take
-# every object file of the game's libraries, not only those some symbol pulls in.
-set(STUNTCAR_ALL_LIBS platform_core platform_physics platform_window framework state services gameplay menus autoplay)
-function(stuntcar_link_all target)
-  foreach(lib ${STUNTCAR_ALL_LIBS})
+# stuntcar_link(TARGET lib...)
+# Links an executable with the given libraries and everything below them. Components register
+# themselves by name from static initialisers, and a scene names its components only as text,
+# so an executable takes every object file of those libraries (--whole-archive), not only the
+# ones some symbol pulls in. Libraries themselves link normally.
+function(stuntcar_link target)
+  set(libs)
+  foreach(lib ${ARGN})
+    get_property(below GLOBAL PROPERTY STUNTCAR_BELOW_${lib})
+    list(APPEND libs ${lib} ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES libs)
+  foreach(lib ${libs})
     target_link_libraries(${target} PRIVATE ${lib})
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
@@ -33,4 +62,24 @@ function(stuntcar_link_all target)
       target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
     endif()
   endforeach()
+endfunction()
+
+# stuntcar_link_all(TARGET): links every library of the game (tools that need all of it).
+function(stuntcar_link_all target)
+  get_property(all GLOBAL PROPERTY STUNTCAR_LIBRARIES)
+  stuntcar_link(${target} ${all})
+endfunction()
+
+# stuntcar_write_layers(FILE): writes each library's folders and what lies below it, for the
+# include check (cmake/CheckLayers.cmake), once every library and test folder is declared.
+function(stuntcar_write_layers file)
+  get_property(libs GLOBAL PROPERTY STUNTCAR_LIBRARIES)
+  get_property(tests GLOBAL PROPERTY STUNTCAR_TEST_FOLDERS)
+  set(text "set(STUNTCAR_LIBRARIES ${libs})\nset(STUNTCAR_TEST_FOLDERS ${tests})\n")
+  foreach(lib ${libs})
+    get_property(dirs GLOBAL PROPERTY STUNTCAR_DIRS_${lib})
+    get_property(below GLOBAL PROPERTY STUNTCAR_BELOW_${lib})
+    string(APPEND text "set(DIRS_${lib} ${dirs})\nset(BELOW_${lib} ${below})\n")
+  endforeach()
+  file(WRITE "${file}" "${text}")
 endfunction()

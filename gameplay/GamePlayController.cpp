@@ -4,7 +4,7 @@
 
 #include "framework/ScreenFader.h"
 #include "gameplay/CarComponents.h"
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 #include "platform/character/ThirdPersonCamera.h"
 #include "platform/io/Log.h"
 #include "platform/io/Random.h"

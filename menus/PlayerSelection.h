@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/PlayerValues.h"
+#include "state/PlayerValues.h"
 #include "menus/Ui_Elements.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AsyncOperation.h"

@@ -3,7 +3,7 @@
 // configured with, and copies the saved lock state back into those cars.
 #include <vector>
 
-#include "menus/PlayerValues.h"
+#include "state/PlayerValues.h"
 
 class PlayerDataHandler {
  public:

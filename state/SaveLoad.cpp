@@ -2,7 +2,7 @@
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
 #include "platform/io/Sha256.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/Assets.h"
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 
 namespace engine {
 

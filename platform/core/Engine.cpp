@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Application.h"
 #include "platform/io/Log.h"
 #include "platform/io/Random.h"
 
@@ -23,6 +24,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   Random::InitState(options_.seed);
   previous_ = g_current;
   g_current = this;
+  // The application layer sits below the engine: it reaches whichever engine is running
+  // through this listener.
+  Application::setQuitListener([] {
+    if (Engine::exists()) Engine::current().requestQuit();
+  });
   routines_ = std::make_unique<RoutineScheduler>(clocks_);
   scenes_ = std::make_unique<SceneManager>(*this);
   assets_ = std::make_unique<Assets>(options_.contentDir);

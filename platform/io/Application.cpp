@@ -8,7 +8,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/core/Engine.h"
 #include "platform/io/Log.h"
 
 extern char** environ;
@@ -24,6 +23,7 @@ struct AppState {
   bool quit = false;
   int targetFrameRate = 60;
   Application::UrlSink urlSink;
+  std::function<void()> quitListener;
 };
 
 AppState& state() {
@@ -86,8 +86,9 @@ void Application::setEditor(bool editor) { state().editor = editor; }
 
 void Application::Quit() {
   state().quit = true;
-  if (Engine::exists()) Engine::current().requestQuit();
+  if (state().quitListener) state().quitListener();
 }
+void Application::setQuitListener(std::function<void()> listener) { state().quitListener = std::move(listener); }
 bool Application::quitRequested() { return state().quit; }
 void Application::resetQuit() { state().quit = false; }
 

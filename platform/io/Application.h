@@ -20,8 +20,11 @@ class Application {
   static bool isEditor();
   static void setEditor(bool editor);
 
-  /// Asks the main loop to end after the current frame (tells the running engine too).
+  /// Asks the main loop to end after the current frame, and tells the quit listener.
   static void Quit();
+  /// Called by Quit: the running engine listens here, so that this layer needs no engine. An
+  /// empty function removes the listener.
+  static void setQuitListener(std::function<void()> listener);
   static bool quitRequested();
   /// Clears the quit request (a new run in the same process, as tests do).
   static void resetQuit();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/render/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/RenderFrame.h"
 
 namespace engine {

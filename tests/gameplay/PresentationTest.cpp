@@ -10,7 +10,7 @@
 #include "gameplay/EndCutSceneHandler.h"
 #include "platform/character/ThirdPersonCamera.h"
 #include "gameplay/Finish.h"
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/physics/Collider.h"

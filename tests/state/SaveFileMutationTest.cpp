@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "SaveFixture.h"
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
 #include "platform/io/Mutations.h"
 

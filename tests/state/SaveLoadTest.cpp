@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "SaveFixture.h"
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
 #include "platform/io/Sha256.h"
 

@@ -1,6 +1,6 @@
 // The driver line-up browser: camera moves of 4 units at its speed, in game time, the buttons
 // at the ends of the row, and overlapping presses.
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 
 #include <gtest/gtest.h>
 

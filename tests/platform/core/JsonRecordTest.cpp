@@ -1,4 +1,4 @@
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 
 #include <gtest/gtest.h>
 

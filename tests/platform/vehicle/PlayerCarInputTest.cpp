@@ -1,7 +1,7 @@
 #include <cmath>
 #include <memory>
 
-#include "InputFixture.h"
+#include "../input/InputFixture.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerCarInput.h"
 

@@ -1,4 +1,4 @@
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 
 #include "platform/core/Time.h"
 
