@@ -8,7 +8,7 @@ GamepadBindings GamepadBindings::defaults() {
       {GamepadButton::A, KeyCode::Space},
       {GamepadButton::X, KeyCode::LeftShift},
       {GamepadButton::Y, KeyCode::F},
-      {GamepadButton::B, KeyCode::Return},
+      {GamepadButton::B, KeyCode::Escape},
       {GamepadButton::Start, KeyCode::Escape},
       {GamepadButton::Back, KeyCode::Escape},
       {GamepadButton::DPadUp, KeyCode::UpArrow},

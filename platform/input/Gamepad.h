@@ -50,8 +50,9 @@ struct GamepadBindings {
   };
   std::vector<Binding> buttons;
 
-  /// A: Space (handbrake), X: LeftShift (nitro), Y: F (get in and out), B: Return,
-  /// Start and Back: Escape (back and pause), the d-pad: the arrow keys.
+  /// A: Space (handbrake, and presses the focused menu button), X: LeftShift (nitro), Y: F
+  /// (get in and out), B, Start and Back: Escape (back and pause), the d-pad: the arrow keys
+  /// (steering, and moving the menu focus).
   static GamepadBindings defaults();
 };
 

@@ -203,7 +203,24 @@ void Input::beginFrame(float unscaledDelta) {
   controls_.beginFrame();
   for (InputAxis& a : axes_) a.smooth(a.keyDirection([this](KeyCode k) { return keyHeld(k); }), unscaledDelta);
   updateKeyTilt(unscaledDelta);
+  forwardNavigation();
   inFrame_ = false;
+}
+
+void Input::forwardNavigation() {
+  if (!navigateUI || !anyKeyDown_) return;
+  UISystem* ui = UISystem::find();
+  if (!ui) return;
+  auto down = [this](KeyCode k) { return keys_[keyIndex(k)].down; };
+  bool shift = keyHeld(KeyCode::LeftShift) || keyHeld(KeyCode::RightShift);
+  using N = NavigationCommand;
+  if (down(KeyCode::Tab)) ui->queueNavigation(shift ? N::Previous : N::Next);
+  if (down(KeyCode::UpArrow)) ui->queueNavigation(N::Up);
+  if (down(KeyCode::DownArrow)) ui->queueNavigation(N::Down);
+  if (down(KeyCode::LeftArrow)) ui->queueNavigation(N::Left);
+  if (down(KeyCode::RightArrow)) ui->queueNavigation(N::Right);
+  if (down(KeyCode::Return) || down(KeyCode::Space)) ui->queueNavigation(N::Submit);
+  if (down(KeyCode::Escape)) ui->queueNavigation(N::Back);
 }
 
 void Input::updateKeyTilt(float dt) {

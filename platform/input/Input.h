@@ -93,6 +93,7 @@ class Input final : public EngineSystem {
   // ---- settings ----
   bool mouseAsTouch = true;       // the left mouse button acts as a touch
   bool forwardPointersToUI = true;  // mouse and touch events also go to the UI system
+  bool navigateUI = true;         // Tab, arrows, Enter, Space and Escape (and the pad buttons bound to them) move the UI focus
   bool pauseOnFocusLoss = true;   // losing focus pauses the application (OnApplicationPause)
   float keyTiltRate = 2.0f;       // per second, how fast held keys roll the key tilt to full
   float triggerDead = 0.05f;      // trigger values below this read as 0
@@ -147,6 +148,8 @@ class Input final : public EngineSystem {
   void releaseEverything();
   void pollButtons();
   void forwardToUI(const InputEvent& e);
+  /// Passes this frame's navigation key presses to the UI system.
+  void forwardNavigation();
   Gamepad* padById(int id);
   const InputAxis& axis(const std::string& name) const;
   float padAxisValue(const InputAxis& a) const;

@@ -11,6 +11,8 @@ ENGINE_REGISTER_COMPONENT(Button)
 void Button::reflect(TypeBuilder<Button>& t) {
   t.field("onClick", &Button::onClick)
       .field("interactable", &Button::interactable)
+      .field("navigable", &Button::navigable)
+      .field("backButton", &Button::backButton)
       .field("normalColor", &Button::normalColor)
       .field("highlightedColor", &Button::highlightedColor)
       .field("pressedColor", &Button::pressedColor)

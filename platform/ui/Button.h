@@ -2,7 +2,7 @@
 // A pressable UI element. A press that is released over the same button clicks it: onClick runs
 // its scene-wired calls, then its run-time listeners. The button tints the graphic on its object
 // by state (normal, hovered, pressed, not interactable). A button inside a canvas group that is
-// not interactable does not click.
+// not interactable does not click. Keyboard and pad navigation: see UINavigation.
 #include "platform/core/CallList.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -16,6 +16,8 @@ class Button : public Component {
  public:
   CallList onClick;
   bool interactable = true;
+  bool navigable = true;    // Tab, the arrow keys and the d-pad can focus it
+  bool backButton = false;  // the back key (Escape, pad B/Back/Start) presses it when it is the topmost one shown
   Color normalColor = Color::white();
   Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.72f, 0.72f, 0.72f, 1};

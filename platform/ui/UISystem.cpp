@@ -131,7 +131,11 @@ void UISystem::uiFrame() {
   events.swap(pending_);
   std::vector<UIElement> elements = layout();
   std::vector<Ref<Button>> clicks;
-  for (const PointerEvent& e : events) handle(e, elements, clicks);
+  for (const PointerEvent& e : events) {
+    if (e.kind == PointerEvent::Kind::Down) navigation_.pointerUsed();
+    handle(e, elements, clicks);
+  }
+  navigation_.handle(elements, clicks);
   // A lifted finger is gone; the mouse stays (it still hovers).
   pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
                                  [](const PointerState& p) { return !p.down && p.pointer != PointerEvent::kMouse; }),
@@ -155,6 +159,7 @@ void UISystem::uiFrame() {
 
 void UISystem::sceneUnloading() {
   pointers_.clear();
+  navigation_.reset();
   hovered_.reset();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The UI's share of the frame: it keeps the enabled canvases, takes pointer presses (mouse and
 // touch, queued by the window or by tests as they arrive) and handles them in the UI phase of
-// the frame: presses and releases are matched to buttons and sliders using the layout of that
+// the frame, with the keyboard and pad navigation commands: presses and releases are matched to buttons and sliders using the layout of that
 // moment, and the clicks they make are run after all of them were handled. Nothing here reads
 // game time, so the UI works the same at time scale 0.
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UILayout.h"
+#include "platform/ui/UINavigation.h"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ class UISystem final : public EngineSystem {
 
   /// Queues a pointer event for the next UI phase.
   void queuePointer(const PointerEvent& event) { pending_.push_back(event); }
+  /// Queues a keyboard or pad navigation command for the next UI phase.
+  void queueNavigation(NavigationCommand command) { navigation_.queue(command); }
+  /// The focus of keyboard and pad navigation.
+  const UINavigation& navigation() const { return navigation_; }
+  UINavigation& navigation() { return navigation_; }
   /// A tap (press and release) at a screen position, for tests and bots.
   void tap(Vector2 position);
 
@@ -64,6 +70,7 @@ class UISystem final : public EngineSystem {
   std::vector<PointerEvent> pending_;
   std::vector<PointerState> pointers_;
   Ref<Button> hovered_;
+  UINavigation navigation_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "platform/window/GLTextureCache.h"
 #include "platform/window/ImGuiLayer.h"
 
@@ -82,6 +83,23 @@ void UIPainter::paint(const std::vector<UIElement>& elements) {
     if (auto* image = dynamic_cast<const Image*>(e.graphic)) paintImage(list, e, *image);
     else if (auto* text = dynamic_cast<const Text*>(e.graphic)) paintText(list, e, *text);
     if (e.slider) paintSlider(list, e);
+  }
+  paintFocus(list, elements);
+}
+
+void UIPainter::paintFocus(ImDrawList* list, const std::vector<UIElement>& elements) {
+  const UISystem* ui = UISystem::find();
+  if (!ui || !ui->navigation().visible()) return;
+  const GameObject* focused = ui->navigation().focused()->gameObject();
+  for (const UIElement& e : elements) {
+    if (e.object != focused) continue;
+    // A bright ring just outside the control, thick enough to see across the room.
+    float grow = std::max(4.0f, 8.0f * e.scale);
+    float thickness = std::max(3.0f, 6.0f * e.scale);
+    ImVec2 a(e.rect.x - grow, e.rect.y - grow), b(e.rect.x + e.rect.width + grow, e.rect.y + e.rect.height + grow);
+    list->AddRect(a, b, toU32(Color{0, 0, 0, 0.6f}, e.alpha), grow * 2, 0, thickness + 4);
+    list->AddRect(a, b, toU32(Color{1.0f, 0.85f, 0.1f, 1}, e.alpha), grow * 2, 0, thickness);
+    return;
   }
 }
 

@@ -31,6 +31,8 @@ class UIPainter {
   void paintImage(ImDrawList* list, const UIElement& e, const Image& image);
   void paintText(ImDrawList* list, const UIElement& e, const Text& text);
   void paintSlider(ImDrawList* list, const UIElement& e);
+  /// The ring round the control that keyboard and pad navigation focus, while it is shown.
+  void paintFocus(ImDrawList* list, const std::vector<UIElement>& elements);
 
   ImGuiLayer& imgui_;
   GLTextureCache& textures_;

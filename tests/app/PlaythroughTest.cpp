@@ -372,4 +372,44 @@ TEST_F(PlaythroughTest, PauseAndResumeFromTheHud) {
   EXPECT_EQ(errors(), "");
 }
 
+// Escape on the keyboard, and Start or B on a pad, pause the level and resume it.
+TEST_F(PlaythroughTest, TheBackKeyPausesAndResumes) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  boardTheCar(level);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+  Input::get().queue(engine::InputEvent::gamepadConnected(3, "Test Pad"));
+  step();
+  auto pressKey = [&](engine::KeyCode key) {
+    Input::get().queue(engine::InputEvent::keyDown(key));
+    step();
+    Input::get().queue(engine::InputEvent::keyUp(key));
+    step();
+  };
+  auto pressPad = [&](engine::GamepadButton b) {
+    Input::get().queue(engine::InputEvent::gamepadButton(3, b, true));
+    step();
+    Input::get().queue(engine::InputEvent::gamepadButton(3, b, false));
+    step();
+  };
+  pressKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(shown("Canvas/PauseMenu"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  pressKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(shown("Canvas/PauseMenu"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  pressPad(engine::GamepadButton::Start);
+  EXPECT_TRUE(shown("Canvas/PauseMenu"));
+  pressPad(engine::GamepadButton::B);
+  EXPECT_FALSE(shown("Canvas/PauseMenu"));
+  // Driving keys do not press HUD buttons: Space is the handbrake, not a click on the pause button.
+  pressKey(engine::KeyCode::Space);
+  pressKey(engine::KeyCode::Tab);
+  EXPECT_FALSE(shown("Canvas/PauseMenu"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace

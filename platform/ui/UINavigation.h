@@ -1,0 +1,49 @@
+#pragma once
+// Keyboard and gamepad navigation of the UI: one focused control (a button or a slider) that
+// Tab / Shift+Tab step through in layout order and the arrow keys or the d-pad move to the
+// nearest control in that direction; Enter, Space or the pad's A press the focused button; the
+// back key (Escape, the pad's B, Back or Start) presses the topmost button marked as a back
+// button. Only controls a tap could reach take part: shown, interactable and not covered by
+// anything that catches presses at their centre, so a dialog over a screen keeps the focus
+// inside the dialog. The focus is drawn only after a navigation key was used; a pointer press
+// hides it again, so mouse and touch players never see it.
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/ui/UILayout.h"
+
+namespace engine {
+
+class Button;
+class Component;
+
+enum class NavigationCommand { Next, Previous, Up, Down, Left, Right, Submit, Back };
+
+class UINavigation {
+ public:
+  void queue(NavigationCommand command) { pending_.push_back(command); }
+  /// Handles the queued commands against `layout`; buttons to press are appended to `clicks`.
+  void handle(const std::vector<UIElement>& layout, std::vector<Ref<Button>>& clicks);
+  /// A pointer was pressed: the focus stays but is no longer drawn.
+  void pointerUsed() { visible_ = false; }
+  void reset();
+
+  /// The focused Button or Slider, or null.
+  Component* focused() const { return focus_.get(); }
+  /// True when the focus should be drawn (a navigation key was used since the last press).
+  bool visible() const { return visible_ && focus_.get(); }
+  /// Focuses `control` (a Button or Slider) and shows the focus.
+  void setFocus(Component* control);
+
+  /// The controls a navigation key can reach in `layout`, in layout order.
+  static std::vector<const UIElement*> reachable(const std::vector<UIElement>& layout, bool backButtonsOnly = false);
+
+ private:
+  const UIElement* move(const std::vector<const UIElement*>& controls, const UIElement* from, NavigationCommand dir) const;
+
+  std::vector<NavigationCommand> pending_;
+  Ref<Component> focus_;
+  bool visible_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// Keyboard and gamepad navigation on the shipped menus: Tab and the arrows move a focus that is
+// shown only once a key was used, Enter and Space press the focused button, Escape presses the
+// topmost back button, and a dialog over a screen takes the focus into itself. The pad's d-pad,
+// A and B do the same as the arrows, Space and Escape.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
+#include "platform/io/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UISystem.h"
+#include "tests/app/GameRunFixture.h"
+
+namespace {
+
+using engine::GamepadButton;
+using engine::Input;
+using engine::InputEvent;
+using engine::KeyCode;
+
+class MenuNavigationTest : public GameRunFixture {
+ protected:
+  void open(const std::string& scene) {
+    eng->scenes().loadNow(scene);
+    step(2);
+  }
+  /// A key pressed in one frame and let go in the next.
+  void press(KeyCode key, bool shift = false) {
+    if (shift) Input::get().queue(InputEvent::keyDown(KeyCode::LeftShift));
+    Input::get().queue(InputEvent::keyDown(key));
+    step();
+    Input::get().queue(InputEvent::keyUp(key));
+    if (shift) Input::get().queue(InputEvent::keyUp(KeyCode::LeftShift));
+    step();
+  }
+  void pad(GamepadButton b) {
+    Input::get().queue(InputEvent::gamepadButton(kPad, b, true));
+    step();
+    Input::get().queue(InputEvent::gamepadButton(kPad, b, false));
+    step();
+  }
+  /// The path of the focused control below its canvas ("Play", "SettingsPanel/Close"), or ""
+  /// when no focus is shown.
+  static std::string focus() {
+    const auto& nav = engine::UISystem::get().navigation();
+    if (!nav.visible()) return "";
+    std::string path;
+    for (engine::Transform* t = nav.focused()->gameObject()->transform(); t->parent(); t = t->parent())
+      path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+    return path;
+  }
+  static bool shown(const std::string& path) {
+    engine::GameObject* o = at(path);
+    return o && o->activeInHierarchy();
+  }
+  static constexpr int kPad = 7;
+};
+
+TEST_F(MenuNavigationTest, MainMenuTabArrowsEnterAndEscape) {
+  open("CarMenu");
+  EXPECT_EQ(focus(), "") << "no focus is drawn before a key is used";
+  press(KeyCode::Tab);
+  EXPECT_EQ(focus(), "Sound") << "the first key shows the focus on the first control";
+  press(KeyCode::Tab);
+  EXPECT_EQ(focus(), "Play");
+  press(KeyCode::Tab, /*shift=*/true);
+  EXPECT_EQ(focus(), "Sound");
+
+  // Arrows move to the nearest control in that direction, straight lines first.
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus(), "RateUs") << "straight below the volume slider";
+  press(KeyCode::UpArrow);
+  press(KeyCode::Tab);
+  ASSERT_EQ(focus(), "Play");
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus(), "Settings");
+  press(KeyCode::RightArrow);
+  EXPECT_EQ(focus(), "Store");
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus(), "ResetProgress");
+  press(KeyCode::RightArrow);
+  EXPECT_EQ(focus(), "Quit");
+  press(KeyCode::RightArrow);
+  EXPECT_EQ(focus(), "FreeCoins");
+  press(KeyCode::RightArrow);
+  EXPECT_EQ(focus(), "FreeCoins") << "nothing further right";
+
+  // Enter on the settings button opens the panel; the focus moves into it and stays there.
+  press(KeyCode::Tab, /*shift=*/true);
+  press(KeyCode::Tab, /*shift=*/true);
+  ASSERT_EQ(focus(), "Settings");
+  press(KeyCode::Return);
+  ASSERT_TRUE(shown("Ui/SettingsPanel"));
+  EXPECT_EQ(focus(), "SettingsPanel/Tab0");
+  for (int i = 0; i < 20; ++i) {
+    press(KeyCode::Tab);
+    ASSERT_EQ(focus().rfind("SettingsPanel/", 0), 0u) << focus() << " is behind the panel";
+  }
+  // Escape closes the panel, and on the main menu opens the exit dialog, focused on NO.
+  press(KeyCode::Escape);
+  EXPECT_FALSE(shown("Ui/SettingsPanel"));
+  EXPECT_FALSE(shown("Ui/Exit"));
+  press(KeyCode::Escape);
+  ASSERT_TRUE(shown("Ui/Exit"));
+  EXPECT_EQ(focus(), "Exit/No");
+  press(KeyCode::Space);
+  EXPECT_FALSE(shown("Ui/Exit")) << "Space pressed NO";
+  EXPECT_FALSE(engine::Application::quitRequested());
+  press(KeyCode::Escape);
+  press(KeyCode::LeftArrow);
+  EXPECT_EQ(focus(), "Exit/Yes");
+  press(KeyCode::Return);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(MenuNavigationTest, TheFocusedSliderMovesWithLeftAndRight) {
+  open("CarMenu");
+  auto* slider = at("Ui/Sound")->GetComponent<engine::Slider>();
+  const float before = slider->value();
+  press(KeyCode::Tab);
+  ASSERT_EQ(focus(), "Sound");
+  press(KeyCode::LeftArrow);
+  press(KeyCode::LeftArrow);
+  EXPECT_NEAR(slider->value(), before - 0.2f, 1e-4f);
+  EXPECT_NEAR(GameManager::Instance().SoundVal, before - 0.2f, 1e-4f) << "the menu applied the new volume";
+}
+
+TEST_F(MenuNavigationTest, APointerPressHidesTheFocusAndTheNextKeyShowsItAgain) {
+  open("CarMenu");
+  press(KeyCode::Tab);
+  press(KeyCode::Tab);
+  ASSERT_EQ(focus(), "Play");
+  engine::UISystem::get().tap({5, 700});  // an empty spot
+  step();
+  EXPECT_EQ(focus(), "");
+  press(KeyCode::Tab);
+  EXPECT_EQ(focus(), "Play") << "the first key only shows the focus again";
+}
+
+// The store and the exit dialog with a pad: the d-pad moves, A buys, B closes.
+TEST_F(MenuNavigationTest, AGamepadWalksTheStore) {
+  open("CarMenu");
+  SaveData::Instance->Coins = 1000;
+  Input::get().queue(InputEvent::gamepadConnected(kPad, "Test Pad"));
+  step();
+  pad(GamepadButton::DPadDown);  // shows the focus, on the volume slider
+  pad(GamepadButton::DPadDown);
+  EXPECT_EQ(focus(), "RateUs");
+  pad(GamepadButton::DPadUp);
+  EXPECT_EQ(focus(), "Sound") << "straight above";
+  pad(GamepadButton::DPadDown);
+  pad(GamepadButton::DPadRight);
+  pad(GamepadButton::DPadRight);
+  pad(GamepadButton::DPadRight);
+  EXPECT_EQ(focus(), "ResetProgress");
+  pad(GamepadButton::DPadUp);
+  ASSERT_EQ(focus(), "Store");
+  pad(GamepadButton::A);
+  ASSERT_TRUE(shown("Ui/StorePanel"));
+  EXPECT_EQ(focus(), "StorePanel/Nitro");
+  pad(GamepadButton::A);
+  EXPECT_EQ(SaveData::Instance->Coins, 700) << "the first item costs 300";
+  pad(GamepadButton::B);
+  EXPECT_FALSE(shown("Ui/StorePanel"));
+  pad(GamepadButton::Back);
+  EXPECT_TRUE(shown("Ui/Exit")) << "the pad's Back is the back key too";
+  pad(GamepadButton::B);
+  EXPECT_FALSE(shown("Ui/Exit"));
+  EXPECT_EQ(errors(), "");
+}
+
+// A keyboard-only player gets past the consent screen either way.
+TEST_F(MenuNavigationTest, ConsentAnsweredFromTheKeyboard) {
+  struct Case {
+    KeyCode first, second;
+    int remembered;
+  };
+  for (const Case& c : {Case{KeyCode::Return, KeyCode::Return, 1}, Case{KeyCode::Escape, KeyCode::None, 0}}) {
+    SCOPED_TRACE(engine::keyName(c.first));
+    engine::Preferences::DeleteAll();
+    open("Consent");
+    ASSERT_TRUE(shown("ConsentCanvas/Dialog"));
+    press(c.first);
+    if (c.second != KeyCode::None) {
+      EXPECT_EQ(focus(), "Dialog/Yes") << "the first key shows the focus on ACCEPT";
+      press(c.second);
+    }
+    step();
+    EXPECT_EQ(eng->scenes().activeSceneName(), "SplashScreen");
+    EXPECT_EQ(engine::Preferences::GetInt("IsFirsttime", 0), c.remembered);
+  }
+}
+
+// Back buttons on the other screens: level selection's levels back to its modes, then to the
+// main menu; vehicle selection back to level selection.
+TEST_F(MenuNavigationTest, EscapeBacksOutOfEachScreen) {
+  open("LevelSelection");
+  at("Canvas/Modes/Career")->GetComponent<engine::Button>()->Click();
+  step();
+  ASSERT_TRUE(shown("Canvas/LevelPanel"));
+  press(KeyCode::Escape);
+  EXPECT_FALSE(shown("Canvas/LevelPanel"));
+  EXPECT_TRUE(shown("Canvas/Modes"));
+  press(KeyCode::Escape);
+  step();
+  EXPECT_EQ(eng->scenes().activeSceneName(), "CarMenu");
+
+  open("VehicleSelection");
+  press(KeyCode::Escape);
+  step();
+  EXPECT_EQ(eng->scenes().activeSceneName(), "LevelSelection");
+  EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
