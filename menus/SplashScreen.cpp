@@ -42,8 +42,12 @@ engine::Routine SplashScreen::StartGame() {
     // Nearest whole percent, an exact half to the even neighbour (the default rounding mode).
     long percent = std::lrint(time / WaitTime * 100.0f);
     if (engine::Text* t = percentTxt.get()) t->text = std::to_string(percent) + "%";
+    // A filled bar shows the same share as the read-out; a plain picture is left as it is.
+    if (engine::Image* bar = fillImg.get(); bar && bar->imageType == engine::Image::Type::Filled)
+      bar->setFillAmount(time / WaitTime);
     time += engine::Time::deltaTime();
     co_await engine::nextFrame();
   }
+  if (engine::Image* bar = fillImg.get(); bar && bar->imageType == engine::Image::Type::Filled) bar->setFillAmount(1);
   engine::SceneManager::get().LoadScene(NextSceneName);
 }

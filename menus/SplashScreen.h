@@ -15,7 +15,7 @@ class SplashScreen : public engine::Component {
 
   std::string NextSceneName = "CarMenu";
   engine::Ref<engine::Text> percentTxt;
-  engine::Ref<engine::Image> fillImg;  // the loading bar; animated by the scene, not here
+  engine::Ref<engine::Image> fillImg;  // the loading bar; a Filled image fills with the percentage
   float WaitTime = 0;                  // seconds of game time
 
   void Start() override;

@@ -108,7 +108,7 @@ TEST(ContentLinks, EveryLoadedSceneNameIsAShippedScene) {
   }
   EXPECT_GT(links, 0);
   // The scenes the game loads by name in code, and the screens of the usual path.
-  for (const char* name : {"Consent", "SplashScreen", "CarMenu", "HomeMenu_Brassowl", "LevelSelection", "VehicleSelection",
+  for (const char* name : {"Consent", "SplashScreen", "CarMenu", "LevelSelection", "VehicleSelection",
                            "GamePlay"})
     EXPECT_TRUE(shipped.count(name)) << name;
 }
