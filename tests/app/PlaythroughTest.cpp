@@ -168,6 +168,11 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_TRUE(shown("Canvas/Timer")) << "career level 1 runs a clock";
   EXPECT_EQ(GameManager::Instance().Objectives, 5) << "the tutorial, two gates, the finish line, the end cut-scene";
   EXPECT_TRUE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "the first tip waits for the driver";
+  // Its OK button confirms it; the next tip follows 3 s later.
+  tap("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok");
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1"));
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip2"));
+  ASSERT_TRUE(runUntil([&] { return shown("CareerLevel1/Tutorial/TutorialUi/Tip2"); }, 3.2f));
 
   // The driver line-up: pick the first driver, who walks to the car and gets in.
   boardTheCar(level);
@@ -192,12 +197,14 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   auto follower = std::make_shared<RouteFollower>(level->Levels[0].LevelObject->GetComponent<LevelRoute>());
   auto* controller = car->GetComponent<engine::CarController>();
   controller->setInputSource(follower);
-  bool sawCheckpoint = false, sawGateHidden = false, sawLastTip = false;
+  bool sawCheckpoint = false, sawGateHidden = false, sawLastTip = false, cameraLeftTheCar = false;
   int coinsBeforePayout = -1, coinsPicked = -1;
   ASSERT_TRUE(runUntil(
       [&] {
         sawCheckpoint |= shown("Canvas/CheckPoint");
         sawGateHidden |= !at("CareerLevel1/Gate1")->activeSelf();
+        // Only the finish line lets the vehicle camera go; the gates before it keep it on the car.
+        if (GameManager::Instance().Objectives >= 2) cameraLeftTheCar |= rig->target() != controller;
         sawLastTip |= shown("CareerLevel1/Tutorial/TutorialUi/Tip4");
         if (level->levelWon() && coinsBeforePayout < 0) {
           coinsBeforePayout = SaveData::Instance->Coins - level->total;
@@ -212,6 +219,7 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip4"));
   EXPECT_TRUE(sawCheckpoint);
   EXPECT_TRUE(sawGateHidden);
+  EXPECT_FALSE(cameraLeftTheCar);
   EXPECT_EQ(presentation->Chances, 3) << "no kill zone touched";
   EXPECT_EQ(presentation->spawnPoint->gameObject()->name(), "CheckPoint3") << "the respawn point moved to the last checkpoint";
   EXPECT_EQ(GameManager::Instance().Objectives, 0);
