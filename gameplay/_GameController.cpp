@@ -4,6 +4,7 @@
 
 #include "gameplay/CarDetector.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/SteeringChoice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/core/SceneManager.h"
@@ -226,6 +227,7 @@ void _GameController::SpawnPlayer() {
 void _GameController::EnableControls() {
   setActive(Game_Elements.Hud, true);
   setActive(Game_Elements.Controlls, true);
+  SteeringChoice::apply(player.get(), Game_Elements.Controlls.get());
   // The speedometer panel is the parent of the car detector's speed read-out.
   GameObject* car = player.get();
   CarDetector* detector = car ? car->GetComponent<CarDetector>() : nullptr;

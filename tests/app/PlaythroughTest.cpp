@@ -420,4 +420,33 @@ TEST_F(PlaythroughTest, TheBackKeyPausesAndResumes) {
   EXPECT_EQ(errors(), "");
 }
 
+// The settings' steering choice reaches the car: button steering shows the on-screen arrows and
+// ignores the pad's tilt; tilt steering hides them and turns the wheel as the pad is rolled.
+TEST_F(PlaythroughTest, TheSteeringChoiceOfTheSettingsDrivesTheCar) {
+  for (bool buttons : {true, false}) {
+    SCOPED_TRACE(buttons ? "buttons" : "tilt");
+    GameManager::Instance().isLeftRightControlls = buttons;
+    eng->scenes().loadNow("GamePlay");
+    step(2);
+    auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+    boardTheCar(level);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
+    auto* car = level->player->GetComponent<engine::CarController>();
+    EXPECT_EQ(car->mobileSteering, buttons ? engine::SteeringMode::Buttons : engine::SteeringMode::Tilt);
+    EXPECT_EQ(shown("Canvas/Controlls/SteerLeft"), buttons);
+    EXPECT_EQ(shown("Canvas/Controlls/SteerRight"), buttons);
+    EXPECT_TRUE(shown("Canvas/Controlls/Accelerate"));
+    // A pad rolled to the right: its accelerometer feels half of gravity along its x axis.
+    Input::get().queue(engine::InputEvent::gamepadConnected(5, "Motion Pad"));
+    Input::get().queue(engine::InputEvent::gamepadSensor(5, engine::GamepadSensor::Accelerometer, {-4.9f, -8.5f, 0}));
+    step(10);
+    if (buttons) EXPECT_EQ(car->steerInput(), 0.0f);
+    else EXPECT_GT(car->steerInput(), 0.5f);
+    Input::get().queue(engine::InputEvent::gamepadDisconnected(5));
+    step();
+  }
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
