@@ -21,8 +21,11 @@ void CallList::RemoveAllListeners() { runtime_.clear(); }
 
 namespace {
 void runPersistent(const PersistentCall& call) {
+  // A target queued for destruction still takes calls until it is freed: the closing calls a
+  // scene's objects make to each other while the scene unloads (the disable relays reporting a
+  // screen's closing to the analytics listener) must arrive.
   Object* target = ObjectTable::instance().resolve(call.target);
-  if (!target || target->isDestroying()) return;  // the target is gone: nothing to call
+  if (!target) return;  // the target is gone: nothing to call
   if (call.componentType.empty()) {
     auto* go = dynamic_cast<GameObject*>(target);
     if (go && call.method == "SetActive") go->SetActive(call.arg.b);

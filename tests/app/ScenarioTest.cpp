@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -50,6 +51,43 @@ TEST(Scenario, FirstRunThroughTheMenusToAWonLevelSavesTheProgress) {
   ASSERT_FALSE(saved.is_discarded());
   EXPECT_EQ(saved["CareerLevel"], 2) << "career level 2 is unlocked";
   EXPECT_GE(saved["Coins"].get<int>(), 700) << "the payout is at least the reward and the smallest bonus";
+}
+
+// A first run through the menus and a won level back to the main menu: the analytics file holds
+// the consent answer, every screen and panel opened and closed and the level's events in the
+// order they happened, and the event log has one line per diagnostic message in its format.
+TEST(Scenario, AnalyticsAndTheEventLogFollowAPlayedLevel) {
+  testing_support::TempFolder dir;
+  const ScenarioRun r = runScenario(std::string(STUNTCAR_SOURCE_DIR) + "/tests/app/scenarios/analytics-through-a-level.json", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<std::string> sent;
+  std::ifstream analytics(dir / "data/analytics.jsonl");
+  for (std::string line; std::getline(analytics, line);) sent.push_back(nlohmann::json::parse(line).at("name"));
+  const std::vector<std::string> expected = {
+      "login",
+      "UserConsent_Panel_Yes_BtnClick", "UserConsent_Panel_Closed",
+      "MainMenu_Screen_Opened", "MainMenu_Exit_Panel_Opened", "MainMenu_Exit_Panel_Closed", "MainMenu_Screen_Closed",
+      "ModeSelection_Screen_Opened", "ModeSelection_Screen_Closed",
+      "Mode_0_LevelSelection_Screen_Opened", "Mode_0_LevelSelection_Screen_Closed",
+      "CarSelection_Screen_Opened", "CarSelection_Screen_closed",
+      "Mode_0_Level_1_Started", "Mode_CareerMode_Level_1_Complete", "Mode_CareerMode_Level_1_Complete_Panel_Close",
+      "Mode_0_Level_:1_closed",
+      "MainMenu_Screen_Opened"};
+  EXPECT_EQ(sent, expected);
+
+  // Every line: "[M/D/YYYY H:MM:SS AM]FbAnalytics - message"; the messages are the service's
+  // start-up lines, then every event name sent after them.
+  const std::regex format(R"(\[\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} [AP]M\]FbAnalytics - (.+))");
+  std::vector<std::string> messages;
+  std::ifstream log(dir / "data/EventLog.txt");
+  for (std::string line; std::getline(log, line);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, format)) << line;
+    messages.push_back(m[1]);
+  }
+  std::vector<std::string> logged = {"Enabling data collection.", "Set user properties.", "Logging a login event."};
+  logged.insert(logged.end(), expected.begin() + 1, expected.end());
+  EXPECT_EQ(messages, logged);
 }
 
 TEST(Scenario, AFailedExpectationEndsTheRunNamingTheStep) {
