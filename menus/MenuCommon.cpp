@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
+#include "platform/tween/TweenAnimation.h"
 
 namespace menus {
 
@@ -33,6 +34,9 @@ void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainA
 void ShowAdNotFound(engine::Text* infoText) {
   if (!infoText) return;
   Helper::ShowMessage(infoText, "AD NOT FOUND", engine::Color::red(), 2.0f);
+  // The message arrives transparent; the text's own fade in the scene brings it up (and, as a
+  // yoyo, takes it away again). Restarting it shows the message anew on every request.
+  if (auto* fade = infoText->GetComponent<engine::TweenAnimation>()) fade->DORestart();
 }
 
 bool RewardedVideoReady() {

@@ -24,7 +24,8 @@ std::string LoadingPercent(float progress);
 void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainAudio);
 
 /// Puts "AD NOT FOUND" in red into `infoText` (when it is set) the way the menus report a
-/// missing video.
+/// missing video, and restarts the fade (a TweenAnimation) on the text's object that makes it
+/// visible.
 void ShowAdNotFound(engine::Text* infoText);
 
 /// When a rewarded video is ready, attaches `handler` of `screen` to the ad manager's reward

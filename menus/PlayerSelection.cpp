@@ -38,6 +38,7 @@ void PlayerSelection::reflect(engine::TypeBuilder<PlayerSelection>& t) {
       .method("Previous", &PlayerSelection::Previous)
       .method("Next", &PlayerSelection::Next)
       .method("BuyPlayerWithCoins", &PlayerSelection::BuyPlayerWithCoins)
+      .method("ClosePurchaseDialog", &PlayerSelection::ClosePurchaseDialog)
       .method("PlayLevel", &PlayerSelection::PlayLevel)
       .method("BackBtn", &PlayerSelection::BackBtn)
       .method("WatchVideo", &PlayerSelection::WatchVideo)
@@ -79,12 +80,19 @@ void PlayerSelection::GetPlayerInfo() {
                          std::to_string(Players.size()));
     return;
   }
+  // The shown car is lifted from where the scene placed it, not from where the last refresh
+  // left it, so stepping through the cars keeps each on its spot.
+  if (baseY_.size() != Players.size()) {
+    baseY_.assign(Players.size(), 0.0f);
+    for (size_t i = 0; i < Players.size(); ++i)
+      if (engine::GameObject* car = Players[i].PlayerObject.get()) baseY_[i] = car->transform()->position().y;
+  }
   for (size_t i = 0; i < Players.size(); ++i) {
     engine::GameObject* car = Players[i].PlayerObject.get();
     if (!car) continue;
     if (static_cast<int32_t>(i) == current) {
       engine::Vector3 p = car->transform()->position();
-      p.y += kShowRaise;
+      p.y = baseY_[i] + kShowRaise;
       car->transform()->setPosition(p);
       car->SetActive(true);
     } else {
@@ -157,6 +165,11 @@ void PlayerSelection::BuyPlayerWithCoins() {
   SaveLoad::SaveProgress();
   GetPlayerInfo();
   UpdateCoins();
+}
+
+void PlayerSelection::ClosePurchaseDialog() {
+  setActive(Selection_UI.PurchaseDialog, false);
+  setActive(vehicles, true);
 }
 
 void PlayerSelection::PlayLevel() {

@@ -18,7 +18,7 @@ class PlayerSelection : public engine::Component {
   ENGINE_COMPONENT(PlayerSelection, engine::Component)
  public:
   static constexpr int32_t kFreeCoins = 1000;
-  static constexpr float kShowRaise = 0.35f;  // the shown car is lifted by this on every refresh
+  static constexpr float kShowRaise = 0.35f;  // the shown car stands this much above where the scene put it
 
   std::vector<engine::Ref<engine::AudioSource>> mainAudio;
   engine::Ref<engine::GameObject> vehicles;  // root of the car display
@@ -34,6 +34,8 @@ class PlayerSelection : public engine::Component {
   void Previous();
   void Next();
   void BuyPlayerWithCoins();
+  /// The purchase dialog's close control: hides the dialog and shows the cars again.
+  void ClosePurchaseDialog();
   void PlayLevel();
   void BackBtn();
   void WatchVideo();
@@ -51,6 +53,7 @@ class PlayerSelection : public engine::Component {
   static void reflect(engine::TypeBuilder<PlayerSelection>& t);
 
  private:
+  std::vector<float> baseY_;  // each car's height as the scene placed it, taken at the first refresh
   void InitializeGame();
   void CheckSaveDataPlayers();
   engine::Routine LevelStart();

@@ -42,12 +42,14 @@ TEST_F(PlayerSelectionTest, StepsOutsideTheListChangeNothingAndWarn) {
   EXPECT_EQ(log.count(engine::LogLevel::Warning, "Next from car 7"), 1);
 }
 
-TEST_F(PlayerSelectionTest, TheShownCarRisesOnEveryRefresh) {
+TEST_F(PlayerSelectionTest, TheShownCarStaysOnItsSpotThroughEveryRefresh) {
   load("MenuCars");
   EXPECT_NEAR(carY(0), 0.35f, 1e-5f);
-  screen()->Next();
-  screen()->Previous();
-  EXPECT_NEAR(carY(0), 0.70f, 1e-5f);
+  for (int i = 0; i < 3; ++i) {
+    screen()->Next();
+    screen()->Previous();
+  }
+  EXPECT_NEAR(carY(0), 0.35f, 1e-5f);
   EXPECT_NEAR(carY(1), 0.35f, 1e-5f);
 }
 
