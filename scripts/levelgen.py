@@ -664,6 +664,16 @@ class Level:
             need = speed_for(piece.gap + 6)
             most = speed_for(piece.gap + landing - 15)
             takeoff = min(need * 1.15, most)
+            # A camera zone shoots only above 20 m/s and a roll trigger rolls from its minimum
+            # speed: ask for enough to set them off.
+            kinds = [it[0] for it in kicker.items + piece.items]
+            if "roll" in kinds:
+                minimum = max(num(it[2].get("min", 22), it[3], "min") for it in kicker.items + piece.items if it[0] == "roll")
+                takeoff = max(takeoff, minimum + 2.5)
+            if "camzone" in kinds:
+                takeoff = max(takeoff, 23.0)
+            if takeoff > most:
+                raise LevelError(f"{piece.line}: the landing is too short for the speed the jump's stunts need")
             if takeoff < need:
                 raise LevelError(f"{piece.line}: the landing is too short for the jump")
             piece.takeoff = takeoff
