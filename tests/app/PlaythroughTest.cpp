@@ -12,6 +12,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "gameplay/CarComponents.h"
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
@@ -446,6 +447,60 @@ TEST_F(PlaythroughTest, TheSteeringChoiceOfTheSettingsDrivesTheCar) {
     Input::get().queue(engine::InputEvent::gamepadDisconnected(5));
     step();
   }
+  EXPECT_EQ(errors(), "");
+}
+
+// A mouse-only player: the driver is chosen with a click, walked to the car by dragging the
+// on-screen stick, and boards in touch mode on reaching the door; a marker floats over the
+// door while the driver walks and goes once the boarding starts.
+TEST_F(PlaythroughTest, TheMouseAloneWalksTheDriverToTheCarAndBoards) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  auto& ui = engine::UISystem::get();
+  auto click = [&](engine::Vector2 at) {
+    Input::get().queue(engine::InputEvent::mouseMove(at));
+    Input::get().queue(engine::InputEvent::mouseDown(0, at));
+    step();
+    Input::get().queue(engine::InputEvent::mouseUp(0, at));
+    step();
+  };
+  engine::Vector2 select;
+  ASSERT_TRUE(onScreen("Canvas/LineUpUi/Select", select));
+  click(select);
+  step();
+  GameObject* driver = at("DriverA");
+  ASSERT_TRUE(driver->activeInHierarchy());
+  auto* drive = driver->GetComponent<DriveVehicle>();
+  ASSERT_TRUE(shown("Canvas/WalkControls/Stick"));
+  step();
+  ASSERT_TRUE(shown("DoorMarker/Marker")) << "the door is marked while the driver walks";
+  auto* seat = level->player->GetComponent<CarComponents>();
+  const engine::Vector3 handle = seat->handleTrigger->position();
+  const engine::Vector3 mark = at("DoorMarker/Marker")->transform()->position();
+  EXPECT_NEAR(mark.x, handle.x, 1e-3f);
+  EXPECT_NEAR(mark.z, handle.z, 1e-3f);
+  EXPECT_GT(mark.y, handle.y + 1.0f) << "above the handle";
+
+  // Press on the stick and drag to its right edge: the driver walks towards the car.
+  engine::UIRect stick;
+  ASSERT_TRUE(ui.screenRect(at("Canvas/WalkControls/Stick"), stick));
+  const engine::Vector2 centre = stick.center();
+  Input::get().queue(engine::InputEvent::mouseMove(centre));
+  Input::get().queue(engine::InputEvent::mouseDown(0, centre));
+  step();
+  Input::get().queue(engine::InputEvent::mouseMove({centre.x + stick.width / 2, centre.y}));
+  step(2);
+  EXPECT_NEAR(Input::controls().stick().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(Input::controls().stick().y, 0.0f, 1e-3f);
+  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
+  Input::get().queue(engine::InputEvent::mouseUp(0, {centre.x + stick.width / 2, centre.y}));
+  step(2);
+  EXPECT_EQ(Input::controls().stick(), engine::Vector2(0, 0)) << "letting go centres the stick";
+  EXPECT_FALSE(shown("DoorMarker/Marker")) << "the marker goes once the boarding starts";
+  ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated";
+  step();
+  EXPECT_TRUE(level->CountdownStarted);
   EXPECT_EQ(errors(), "");
 }
 

@@ -1,0 +1,36 @@
+#include "gameplay/DoorMarker.h"
+
+#include <cmath>
+
+#include "gameplay/CarComponents.h"
+#include "gameplay/DriveVehicle.h"
+#include "gameplay/GamePlayController.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+ENGINE_REGISTER_COMPONENT(DoorMarker)
+
+void DoorMarker::reflect(engine::TypeBuilder<DoorMarker>& t) {
+  t.field("marker", &DoorMarker::marker)
+      .field("height", &DoorMarker::height)
+      .field("bobHeight", &DoorMarker::bobHeight)
+      .field("bobSpeed", &DoorMarker::bobSpeed);
+}
+
+void DoorMarker::Update() {
+  engine::GameObject* shown = marker.get();
+  if (!shown) return;
+  // A driver on foot: active, and not yet taken over by the boarding sequence.
+  bool walking = false;
+  for (DriveVehicle* d : engine::GameObject::FindObjectsOfType<DriveVehicle>())
+    if (d->isActiveAndEnabled() && !d->gettingOnCar) walking = true;
+  auto* presentation = engine::GameObject::FindObjectOfType<GamePlayController>();
+  engine::GameObject* car = presentation ? presentation->PlayerCar.get() : nullptr;
+  auto* seat = car ? car->GetComponent<CarComponents>() : nullptr;
+  engine::Transform* handle = seat ? seat->handleTrigger.get() : nullptr;
+  const bool show = walking && handle && car->activeInHierarchy();
+  if (shown->activeSelf() != show) shown->SetActive(show);
+  if (!show) return;
+  const float bob = bobHeight * std::sin(static_cast<float>(engine::Time::time()) * bobSpeed);
+  shown->transform()->setPosition(handle->position() + engine::Vector3(0, height + bob, 0));
+}
