@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Application.h"
+#include "platform/window/AdPainter.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screen.h"
 #include "platform/render/RenderSystem.h"
@@ -154,6 +155,7 @@ void WindowSession::setFullscreen(bool on) {
 void WindowSession::drawUI() {
   imgui_->beginFrame(width_, height_, lastDelta_);
   if (UISystem* ui = UISystem::find()) painter_->paint(ui->layout());
+  paintShowingAd(*imgui_, width_, height_);
   imgui_->endFrame();
 }
 
