@@ -38,6 +38,7 @@ std::string usage() {
          "  --headless           run without a window, GL context or audio device\n"
          "  --data-dir DIR       folder for the saved progress and logs\n"
          "  --config-dir DIR     folder for the preferences\n"
+         "  --content-dir DIR    folder of the game's content (scenes, prefabs, sounds)\n"
          "  --scene NAME         first scene to load (default Consent)\n"
          "  --quit-after SECONDS quit after this much real time\n"
          "  --frames N           quit after N frames\n"
@@ -65,7 +66,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
   ParseResult r;
   Options& o = r.options;
   bool sceneGiven = false;
-  static const std::set<std::string> withValue = {"--data-dir", "--config-dir", "--scene",     "--quit-after", "--frames",
+  static const std::set<std::string> withValue = {"--data-dir", "--config-dir", "--content-dir", "--scene", "--quit-after", "--frames",
                                                   "--seed",     "--log-file",   "--screenshot", "--ads",
                                                   "--analytics", "--mode",  "--level",      "--car",
                                                   "--paint",    "--driver", "--report",     "--script"};
@@ -112,7 +113,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                    : arg == "--paint" ? o.level->paint
                                       : o.level->driver;
       field = static_cast<int>(n);
-    } else if (arg == "--data-dir" || arg == "--config-dir" || arg == "--log-file" || arg == "--screenshot" ||
+    } else if (arg == "--data-dir" || arg == "--config-dir" || arg == "--content-dir" || arg == "--log-file" || arg == "--screenshot" ||
                arg == "--scene" || arg == "--report" || arg == "--script") {
       if (value.empty()) {
         r.error = "option " + arg + " needs a non-empty value";
@@ -120,6 +121,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
       }
       if (arg == "--data-dir") o.dataDir = value;
       if (arg == "--config-dir") o.configDir = value;
+      if (arg == "--content-dir") o.contentDir = value;
       if (arg == "--log-file") o.logFile = value;
       if (arg == "--screenshot") o.screenshot = value;
       if (arg == "--scene") {

@@ -16,6 +16,7 @@ struct Options {
   bool verbose = false;
   std::string dataDir;    // empty: the default persistent data folder
   std::string configDir;  // empty: the default preferences folder
+  std::string contentDir; // empty: looked for beside the executable, then where the build put it
   std::string scene = "Consent";
   std::optional<double> quitAfter;  // seconds of real time
   std::optional<int64_t> frames;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "app/ContentFolder.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelChoice.h"
 #include "app/RunRecorder.h"
@@ -55,7 +56,13 @@ int runGame(const Options& options) {
     }
   }
   engine::DataFolder::configure({options.dataDir, options.configDir});
+  ContentFolder content = findContentFolder(options.contentDir, executableFolder());
+  if (content.dir.empty()) {
+    engine::Log::error(content.error());
+    return 1;
+  }
   engine::EngineOptions engineOptions;
+  engineOptions.contentDir = content.dir;
   engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
   engine::Engine engine(engineOptions);
   if (options.headless) {
@@ -106,7 +113,7 @@ int runGame(const Options& options) {
     }
   } else {
     if (!engine.scenes().hasScene(options.scene)) {
-      engine::Log::error("no scene named '" + options.scene + "'");
+      engine::Log::error("no scene named '" + options.scene + "' (looked in " + engine.scenes().searchedFolders("scenes") + ")");
       return 1;
     }
     try {

@@ -24,19 +24,33 @@ SceneManager& SceneManager::get() { return Engine::current().scenes(); }
 
 void SceneManager::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
 
+std::vector<std::string> SceneManager::roots() const {
+  std::vector<std::string> roots = searchPaths_;
+  roots.push_back(engine_.contentDir());
+  return roots;
+}
+
+std::string SceneManager::searchedFolders(const std::string& folder) const {
+  std::string list;
+  for (const auto& root : roots()) list += (list.empty() ? "" : ", ") + (std::filesystem::path(root) / folder).string();
+  return list;
+}
+
 std::string SceneManager::findFile(const std::string& folder, const std::string& name) const {
   // Names come from scene data and settings: they name a file, never a path.
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
       name == "..")
     return {};
-  std::vector<std::string> roots = searchPaths_;
-  roots.push_back(engine_.contentDir());
-  for (const auto& root : roots) {
+  for (const auto& root : roots()) {
     std::filesystem::path p = std::filesystem::path(root) / folder / (name + ".json");
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p.string();
   }
   return {};
+}
+
+std::string SceneManager::noSceneMessage(const std::string& name) const {
+  return "no scene named '" + name + "' (looked in " + searchedFolders("scenes") + ")";
 }
 
 const std::string& SceneManager::activeSceneName() const { return engine_.activeScene()->name(); }
@@ -54,7 +68,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::loadNow(const std::string& name) {
   std::string path = findFile("scenes", name);
-  if (path.empty()) throw SceneError("no scene named '" + name + "'");
+  if (path.empty()) throw SceneError(noSceneMessage(name));
   SceneBuild build(engine_, name, path);
   build.read();
   build.createSome(INT_MAX);
@@ -93,8 +107,8 @@ void SceneManager::endOfFrame() {
     queuedAsync_.erase(queuedAsync_.begin());
     std::string path = findFile("scenes", name);
     if (path.empty()) {
-      Log::error("scene load failed: no scene named '" + name + "'");
-      op->markFailed("no scene named '" + name + "'");
+      Log::error("scene load failed: " + noSceneMessage(name));
+      op->markFailed(noSceneMessage(name));
       return;
     }
     async_ = std::make_unique<SceneBuild>(engine_, name, path);

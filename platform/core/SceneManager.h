@@ -34,6 +34,8 @@ class SceneManager {
   /// The file of a scene or prefab, or empty when none exists.
   std::string findFile(const std::string& folder, const std::string& name) const;
   bool hasScene(const std::string& name) const { return !findFile("scenes", name).empty(); }
+  /// The folders findFile looks in for `folder`, in order, comma-separated (for error messages).
+  std::string searchedFolders(const std::string& folder) const;
 
   const std::string& activeSceneName() const;
   /// Raised after a scene became active, with its name.
@@ -47,6 +49,8 @@ class SceneManager {
 
  private:
   void activate(SceneBuild& build);
+  std::vector<std::string> roots() const;
+  std::string noSceneMessage(const std::string& name) const;
 
   Engine& engine_;
   std::vector<std::string> searchPaths_;
