@@ -1,5 +1,7 @@
 #include "platform/core/JsonRecord.h"
 
+#include "platform/io/JsonFloat.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -40,16 +42,6 @@ void checkPlain(const TypeDesc& type, const std::string& where) {
 
 // ---- writing ----
 
-// The shortest decimal text that reads back as the same float, held as a double: 0.1f is
-// written "0.1" rather than "0.10000000149011612".
-double floatForJson(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return value;
-  *end = '\0';
-  return std::strtod(buffer, nullptr);
-}
-
 ordered_json writeValue(const TypeDesc& type, const void* value);
 
 ordered_json writeRecord(const TypeDesc& type, const void* record) {
@@ -61,7 +53,7 @@ ordered_json writeRecord(const TypeDesc& type, const void* record) {
 
 ordered_json writeFloats(const float* components, const char* const* names, int count) {
   ordered_json object = ordered_json::object();
-  for (int i = 0; i < count; ++i) object[names[i]] = floatForJson(components[i]);
+  for (int i = 0; i < count; ++i) object[names[i]] = jsonNumberForFloat(components[i]);
   return object;
 }
 
@@ -73,7 +65,7 @@ ordered_json writeValue(const TypeDesc& type, const void* value) {
     case ValueKind::Bool: return *static_cast<const bool*>(value);
     case ValueKind::Int: return *static_cast<const int32_t*>(value);
     case ValueKind::Enum: return *static_cast<const int32_t*>(value);
-    case ValueKind::Float: return floatForJson(*static_cast<const float*>(value));
+    case ValueKind::Float: return jsonNumberForFloat(*static_cast<const float*>(value));
     case ValueKind::String: return *static_cast<const std::string*>(value);
     case ValueKind::Vector2: {
       auto& v = *static_cast<const Vector2*>(value);
@@ -144,10 +136,10 @@ int32_t readInt32(const json& j, const std::string& where, const char* expected)
 float readFloat(const json& j, const std::string& where) {
   if (!j.is_number()) mismatch(where, "number", j);
   // Beyond float range the value would turn into infinity, which cannot be written back.
-  const double v = j.get<double>();
-  if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+  float v = 0;
+  if (!floatFromJsonNumber(j.get<double>(), v))
     throw ReadError{"field \"" + where + "\": " + j.dump() + " is out of the float range"};
-  return static_cast<float>(v);
+  return v;
 }
 
 void readFloats(const json& j, const std::string& where, const char* expected, float* components,

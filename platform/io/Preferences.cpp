@@ -10,6 +10,7 @@
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonFloat.h"
 #include "platform/io/Log.h"
 
 namespace engine {
@@ -27,15 +28,6 @@ struct Store {
 Store& store() {
   static Store s;
   return s;
-}
-
-// The shortest decimal text that reads back as the same float.
-double floatForJson(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return value;
-  *end = '\0';
-  return std::strtod(buffer, nullptr);
 }
 
 // A skipped value for the warning: scalars as written, arrays and objects by kind only (a deeply
@@ -93,9 +85,8 @@ void load(Store& s) {
       }
     } else if (value.is_number_float()) {
       // A number beyond float range would become infinity, which JSON cannot store back.
-      double number = value.get<double>();
-      if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
-        s.values[key] = static_cast<float>(number);
+      if (float number = 0; floatFromJsonNumber(value.get<double>(), number)) {
+        s.values[key] = number;
         continue;
       }
     } else if (value.is_string()) {
@@ -170,7 +161,7 @@ bool Preferences::Save() {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (auto& [key, value] : s.values) {
     if (auto* i = std::get_if<int>(&value)) object[key] = *i;
-    else if (auto* f = std::get_if<float>(&value)) object[key] = floatForJson(*f);
+    else if (auto* f = std::get_if<float>(&value)) object[key] = jsonNumberForFloat(*f);
     else object[key] = std::get<std::string>(value);
   }
   const std::string text = object.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
