@@ -34,10 +34,43 @@ std::string SaveLoad::digestOf(const SaveData& record) {
   return HashGenerator(JsonRecord::toJson(digestRecord));
 }
 
+namespace {
+
+// Set when the file could not be read at load, or a damaged one could not be kept: the player's
+// file is then left as it is, and nothing is saved over it until the next load (or until it is
+// gone).
+std::string& blockedReason() {
+  static std::string reason;
+  return reason;
+}
+
+std::string badCopyPath(const std::string& path) { return path + ".bad"; }
+
+// Keeps a damaged or edited save beside the file before new progress replaces it.
+bool keepBadCopy(const std::string& path, const std::string& text) {
+  engine::FileStatus copied = Files::WriteAtomic(badCopyPath(path), text);
+  if (!copied) {
+    blockedReason() = "a copy of the damaged file could not be kept: " + copied.message();
+    Log::warning("Save file " + path + " is damaged and " + blockedReason() +
+                 "; playing on with new progress in memory, and the file is not saved over in this run");
+    return false;
+  }
+  Log::warning("Save file " + path + " is damaged or was edited; it is kept as " + badCopyPath(path));
+  return true;
+}
+
+}  // namespace
+
 bool SaveLoad::SaveProgress() {
   SaveData& record = instance();
   record.hashOfSaveData = HashGenerator(JsonRecord::toJson(SaveObjectCreator()));
   const std::string path = GetSavePath();
+  // Once nothing is at the path any more there is nothing left to lose.
+  if (!blockedReason().empty() && Files::Exists(path)) {
+    Log::warning("Saving progress skipped, the progress stays in memory: " + path + " is left as it is (" +
+                 blockedReason() + ")");
+    return false;
+  }
   engine::FileStatus written = Files::WriteAtomic(path, JsonRecord::toJson(record));
   if (!written) {
     Log::warning("Saving progress failed, the progress stays in memory: " + written.message());
@@ -46,8 +79,11 @@ bool SaveLoad::SaveProgress() {
   return true;
 }
 
+bool SaveLoad::SavingBlocked() { return !blockedReason().empty(); }
+
 void SaveLoad::LoadProgress() {
   const std::string path = GetSavePath();
+  blockedReason().clear();
   // A run killed in the middle of a save leaves its temporary file; the save itself is whole.
   Files::RemoveStaleTemporaries(path);
   if (!Files::Exists(path)) {
@@ -57,19 +93,25 @@ void SaveLoad::LoadProgress() {
   }
 
   engine::FileText file = Files::ReadAll(path);
-  std::string problem;
   if (!file.ok()) {
-    problem = file.status.reason();
-  } else if (engine::JsonReadResult read = JsonRecord::fromJsonOverwrite(file.text, instance()); !read) {
-    problem = read.error;  // the record keeps its defaults: a failed read changes nothing
+    // Not the content's fault (no permission, an I/O error): the file may be whole, so it must
+    // survive until the cause is fixed.
+    blockedReason() = "it could not be read: " + file.status.reason();
+    Log::warning("Save file " + path + " could not be read (" + file.status.reason() +
+                 "); playing on with new progress in memory, and the file is not saved over in this run");
+    Log::info("Game Load Successful --> " + path);
+    return;
   }
-  if (!problem.empty()) {
-    Log::warning("Save file " + path + " could not be loaded (" + problem + "); starting with new progress");
-    SaveProgress();
+  if (engine::JsonReadResult read = JsonRecord::fromJsonOverwrite(file.text, instance()); !read) {
+    // The record keeps its defaults: a failed read changes nothing.
+    Log::warning("Save file " + path + " could not be loaded (" + read.error + "); starting with new progress");
+    if (keepBadCopy(path, file.text)) SaveProgress();
   } else if (digestOf(instance()) != instance().hashOfSaveData) {
     SaveData::Instance = std::make_shared<SaveData>();
-    DeleteProgress();
-    SaveProgress();
+    if (keepBadCopy(path, file.text)) {
+      DeleteProgress();
+      SaveProgress();
+    }
     Log::warning("Save file modification detected, Resetting your progress !");
   }
   Log::info("Game Load Successful --> " + path);
@@ -78,6 +120,7 @@ void SaveLoad::LoadProgress() {
 void SaveLoad::DeleteProgress() {
   const std::string path = GetSavePath();
   if (!Files::Exists(path)) return;
+  // Only the player's own reset asks for this while saving is blocked; that intent stands.
   engine::FileStatus removed = Files::Remove(path);
   if (!removed) Log::warning("Deleting saved progress failed: " + removed.message());
 }

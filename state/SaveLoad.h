@@ -19,9 +19,15 @@ class SaveLoad {
   /// logging why) when the file could not be written.
   static bool SaveProgress();
   /// Fills SaveData::Instance (a record with the defaults) from the file and checks its
-  /// digest; creates the file when there is none. A file that cannot be read or parsed is
-  /// replaced by the defaults, with a warning that names the path and the reason.
+  /// digest; creates the file when there is none. A file that is damaged (not a record) or
+  /// fails the digest is kept as "SavedGame.json.bad" before the defaults replace it. A file
+  /// that cannot be read at all (permission, I/O error) is never replaced: the run goes on
+  /// with the defaults in memory and SaveProgress writes nothing over it until the next load. Each
+  /// case is a warning naming the path and the reason.
   static void LoadProgress();
+  /// True while saves over the file are refused because the last load could not read it (or
+  /// could not keep a copy of a damaged one). Saves go through again once the file is gone.
+  static bool SavingBlocked();
   /// Deletes the file if there is one.
   static void DeleteProgress();
 

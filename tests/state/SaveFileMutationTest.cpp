@@ -162,7 +162,8 @@ TEST_F(SaveFileMutationTest, AFolderAtTheSavePathKeepsTheProgressInMemory) {
   SaveData expected;
   expected.hashOfSaveData = SaveData::Instance->hashOfSaveData;
   EXPECT_EQ(*SaveData::Instance, expected);
-  EXPECT_EQ(log.count(LogLevel::Warning, savePath()), 2) << "the failed read and the failed write both name the path";
+  EXPECT_EQ(log.count(LogLevel::Warning, savePath() + " could not be read"), 1) << "the failed read names the path";
+  EXPECT_TRUE(SaveLoad::SavingBlocked()) << "nothing is written over what could not be read";
   EXPECT_TRUE(std::filesystem::is_directory(savePath())) << "a folder the game did not make is not removed";
 
   // Once the folder is gone the progress is written again.

@@ -4,6 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "SaveFixture.h"
@@ -151,10 +158,12 @@ TEST_F(SaveLoadTest, EditedFileResetsAllProgressWithTheWarning) {
     SaveData defaults;
     defaults.hashOfSaveData = engine::Sha256::hex(kDefaultDigestText);
     EXPECT_EQ(loaded, defaults) << c.what;
-    ASSERT_EQ(log.lines().size(), 2u) << c.what;
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-    EXPECT_EQ(log.lines()[0].text, "Save file modification detected, Resetting your progress !");
-    EXPECT_EQ(log.lines()[1].text, "Game Load Successful --> " + savePath());
+    ASSERT_EQ(log.lines().size(), 3u) << c.what;
+    EXPECT_EQ(log.lines()[0].text, "Save file " + savePath() + " is damaged or was edited; it is kept as " + savePath() + ".bad");
+    EXPECT_EQ(log.lines()[1].level, LogLevel::Warning);
+    EXPECT_EQ(log.lines()[1].text, "Save file modification detected, Resetting your progress !");
+    EXPECT_EQ(log.lines()[2].text, "Game Load Successful --> " + savePath());
+    EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad").text, edited) << "the edited file is kept: " << c.what;
     EXPECT_EQ(fileText(), edit(kDefaultDigestText, "\"hashOfSaveData\": \"\"",
                                "\"hashOfSaveData\": \"" + engine::Sha256::hex(kDefaultDigestText) + "\""))
         << "the defaults are written back: " << c.what;
@@ -198,9 +207,78 @@ TEST_F(SaveLoadTest, UnreadableFileKeepsTheDefaultsWarnsAndIsRewritten) {
     EXPECT_TRUE(log.contains(c.reason)) << c.what << ": " << log.lines()[0].text;
     EXPECT_EQ(log.countExact("Game Load Successful --> " + savePath()), 1);
 
+    EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad").text, c.text) << "the damaged file is kept: " << c.what;
+
     LogCapture again;
     loadFresh();
     EXPECT_EQ(again.count(LogLevel::Warning, ""), 0) << "the file was rewritten with the defaults: " << c.what;
+  }
+}
+
+TEST_F(SaveLoadTest, ADamagedFileThatCannotBeKeptIsNotReplaced) {
+  writeFile("{\"Coins\": \"many\"}");
+  std::filesystem::create_directory(savePath() + ".bad");  // the copy cannot be written there
+  LogCapture log;
+  loadFresh();
+  EXPECT_EQ(log.count(LogLevel::Warning, "a copy of the damaged file could not be kept"), 1);
+  EXPECT_EQ(fileText(), "{\"Coins\": \"many\"}") << "the only copy stays";
+  SaveData::Instance->Coins = 10;
+  EXPECT_FALSE(SaveLoad::SaveProgress());
+  EXPECT_EQ(fileText(), "{\"Coins\": \"many\"}");
+}
+
+// A file that cannot be read is not known to be damaged: the progress in it must still be there
+// when the cause is fixed, however long the run goes on saving.
+TEST_F(SaveLoadTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  SaveData::Instance->Coins = 12345;
+  SaveData::Instance->Players = {{"A", false}, {"B", false}, {"C", false}};
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  const std::string saved = fileText();
+
+  struct Case {
+    const char* what;
+    std::function<bool()> makeUnreadable;  // false: not possible here
+    std::function<void()> undo;
+  };
+  const std::string socketPath = dir / "socket";
+  const Case cases[] = {
+      {"no read permission",
+       [&] {
+         if (::geteuid() == 0) return false;  // the super-user reads it anyway
+         std::filesystem::permissions(savePath(), std::filesystem::perms::owner_write);
+         return true;
+       },
+       [&] { std::filesystem::permissions(savePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); }},
+      {"opening fails (a socket in its place, the old file beside it)",
+       [&] {
+         std::filesystem::rename(savePath(), socketPath + ".kept");
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", savePath().c_str());
+         bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+       },
+       [&] { std::filesystem::rename(socketPath + ".kept", savePath()); }},
+  };
+  for (const Case& c : cases) {
+    if (!c.makeUnreadable()) continue;
+    LogCapture log;
+    SaveData& loaded = loadFresh();
+    EXPECT_EQ(loaded.Coins, 0) << c.what;
+    EXPECT_EQ(log.count(LogLevel::Warning, "Save file " + savePath() + " could not be read ("), 1) << c.what;
+    EXPECT_EQ(log.count(LogLevel::Warning, "not saved over in this run"), 1) << c.what;
+    EXPECT_TRUE(SaveLoad::SavingBlocked()) << c.what;
+    loaded.Coins = 50;  // progress of this run, kept in memory only
+    EXPECT_FALSE(SaveLoad::SaveProgress()) << c.what;
+    EXPECT_EQ(log.count(LogLevel::Warning, "Saving progress skipped, the progress stays in memory: " + savePath()), 1);
+    EXPECT_TRUE(std::filesystem::exists(savePath() + "")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".bad")) << "nothing is judged damaged: " << c.what;
+    c.undo();
+    EXPECT_EQ(fileText(), saved) << "the player's file is as it was: " << c.what;
+    EXPECT_EQ(loadFresh().Coins, 12345) << c.what;
+    EXPECT_FALSE(SaveLoad::SavingBlocked());
   }
 }
 
