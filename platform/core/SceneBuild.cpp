@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/JsonFloat.h"
 
 namespace engine {
 
@@ -51,20 +52,42 @@ struct WorkItem {
   Transform* parent;
   Scope* scope;
   std::string file;
-  std::string path;  // of the parent, for messages
+  std::string path;      // of the parent, for messages
   int depth;
+  std::string placedBy;  // for objects of a prefab: " (placed by <file>: object '<path>')", for messages
 };
 
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "prefab", "overrides"};
 
+// A value for a message: scalars as written (cut short), arrays and objects by kind only, since
+// printing a deeply nested one would overflow the stack and a long one would flood the log.
 std::string describe(const json& j) {
-  std::string s = j.dump();
+  if (j.is_array()) return "an array of " + std::to_string(j.size());
+  if (j.is_object()) return "an object";
+  std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
   return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
 [[noreturn]] void fail(const std::string& where, const std::string& message) {
   throw SceneError(where + ": " + message);
+}
+
+// Deeper than any scene needs, and shallow enough for the recursive walks below (copying,
+// counting, reading values) to stay well within the stack.
+constexpr int kMaxNesting = 256;
+
+// Refuses a document nested deeper than kMaxNesting; walks with its own stack, not recursion.
+void checkNesting(const json& doc, const std::string& file) {
+  std::vector<std::pair<const json*, int>> pending{{&doc, 1}};
+  while (!pending.empty()) {
+    auto [j, depth] = pending.back();
+    pending.pop_back();
+    if (depth > kMaxNesting) fail(file, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (j->is_structured())
+      for (const json& child : *j)
+        if (child.is_structured()) pending.push_back({&child, depth + 1});
+  }
 }
 
 /// The member `key` of `j` when it is a string, else `fallback` (callers that need it to be a
@@ -77,7 +100,9 @@ std::string textOr(const json& j, const char* key, const std::string& fallback) 
 
 float number(const json& j, const std::string& where) {
   if (!j.is_number()) fail(where, "expected a number, got " + describe(j));
-  return j.get<float>();
+  float value = 0;
+  if (!floatFromJsonNumber(j.get<double>(), value)) fail(where, describe(j) + " is out of the float range");
+  return value;
 }
 
 std::vector<float> numbers(const json& j, size_t minCount, size_t maxCount, const std::string& where) {
@@ -88,6 +113,23 @@ std::vector<float> numbers(const json& j, size_t minCount, size_t maxCount, cons
   std::vector<float> out;
   for (auto& v : j) out.push_back(number(v, where));
   return out;
+}
+
+// Reads a JSON file; every failure is a SceneError naming the file.
+json readJsonFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) fail(path, "cannot be read");
+  json j;
+  try {
+    j = json::parse(in);
+  } catch (const std::exception& e) {
+    // The parser quotes what it last read, which can be a whole long token.
+    std::string reason = e.what();
+    if (reason.size() > 300) reason = reason.substr(0, 297) + "...";
+    fail(path, "not valid JSON: " + reason);
+  }
+  checkNesting(j, path);
+  return j;
 }
 
 }  // namespace
@@ -119,15 +161,8 @@ struct SceneBuild::State {
     auto it = prefabs.find(name);
     if (it != prefabs.end()) return it->second;
     std::string path = engine->scenes().findFile("prefabs", name);
-    if (path.empty()) fail(where, "unknown prefab '" + name + "'");
-    std::ifstream in(path);
-    if (!in) fail(path, "cannot be read");
-    json j;
-    try {
-      j = json::parse(in);
-    } catch (const std::exception& e) {
-      fail(path, std::string("not valid JSON: ") + e.what());
-    }
+    if (path.empty()) fail(where, "unknown prefab '" + name + "' (looked in " + engine->scenes().searchedFolders("prefabs") + ")");
+    json j = readJsonFile(path);
     if (!j.is_object()) fail(path, "a prefab file holds one object");
     return prefabs[name] = std::move(j);
   }
@@ -141,31 +176,52 @@ struct SceneBuild::State {
 
   // ---- values ----
 
+  // One reader per kind of value; readValue picks by the field's type.
   void readValue(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
     switch (t.kind) {
-      case ValueKind::Bool:
-        if (!j.is_boolean()) fail(where, "expected true or false, got " + describe(j));
-        *static_cast<bool*>(field) = j.get<bool>();
-        break;
+      case ValueKind::Bool: readBool(j, static_cast<bool*>(field), where); break;
       case ValueKind::Int:
-      case ValueKind::Enum: {
-        if (!j.is_number()) fail(where, "expected an integer, got " + describe(j));
-        double d = j.get<double>();
-        if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) fail(where, "expected an integer, got " + describe(j));
-        *static_cast<int32_t*>(field) = static_cast<int32_t>(d);
-        break;
-      }
-      case ValueKind::Float:
-        *static_cast<float*>(field) = number(j, where);
-        break;
-      case ValueKind::String:
-        if (j.is_null()) {
-          static_cast<std::string*>(field)->clear();
-          break;
-        }
-        if (!j.is_string()) fail(where, "expected a string, got " + describe(j));
-        *static_cast<std::string*>(field) = j.get<std::string>();
-        break;
+      case ValueKind::Enum: readInt(j, static_cast<int32_t*>(field), where); break;
+      case ValueKind::Float: *static_cast<float*>(field) = number(j, where); break;
+      case ValueKind::String: readString(j, static_cast<std::string*>(field), where); break;
+      case ValueKind::Vector2:
+      case ValueKind::Vector3:
+      case ValueKind::Quaternion:
+      case ValueKind::Color: readVectorLike(j, t.kind, field, where); break;
+      case ValueKind::List: readList(j, t, field, scope, where); break;
+      case ValueKind::Record: readRecord(j, t, field, scope, where); break;
+      case ValueKind::ObjectRef:
+      case ValueKind::ComponentRef: readReference(j, t, field, scope, where); break;
+      case ValueKind::AssetRef: readAsset(j, t, field, where); break;
+      case ValueKind::CallList: readCalls(j, static_cast<CallList*>(field), scope, where); break;
+    }
+  }
+
+  static void readBool(const json& j, bool* out, const std::string& where) {
+    if (!j.is_boolean()) fail(where, "expected true or false, got " + describe(j));
+    *out = j.get<bool>();
+  }
+
+  static void readInt(const json& j, int32_t* out, const std::string& where) {
+    if (!j.is_number()) fail(where, "expected an integer, got " + describe(j));
+    double d = j.get<double>();
+    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) fail(where, "expected an integer, got " + describe(j));
+    *out = static_cast<int32_t>(d);
+  }
+
+  // null clears the string.
+  static void readString(const json& j, std::string* out, const std::string& where) {
+    if (j.is_null()) {
+      out->clear();
+      return;
+    }
+    if (!j.is_string()) fail(where, "expected a string, got " + describe(j));
+    *out = j.get<std::string>();
+  }
+
+  // Vectors, rotations and colours are arrays of numbers.
+  static void readVectorLike(const json& j, ValueKind kind, void* field, const std::string& where) {
+    switch (kind) {
       case ValueKind::Vector2: {
         auto v = numbers(j, 2, 2, where);
         *static_cast<Vector2*>(field) = Vector2(v[0], v[1]);
@@ -188,72 +244,74 @@ struct SceneBuild::State {
         *static_cast<Color*>(field) = Color{v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
         break;
       }
-      case ValueKind::List: {
-        if (!j.is_array()) fail(where, "expected an array, got " + describe(j));
-        t.resize(field, j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-          readValue(j[i], *t.element, t.at(field, i), scope, where + "[" + std::to_string(i) + "]");
-        break;
+      default: break;
+    }
+  }
+
+  void readList(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
+    if (!j.is_array()) fail(where, "expected an array, got " + describe(j));
+    t.resize(field, j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      readValue(j[i], *t.element, t.at(field, i), scope, where + "[" + std::to_string(i) + "]");
+  }
+
+  void readRecord(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
+    if (!j.is_object()) fail(where, "expected an object (" + t.name + "), got " + describe(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const FieldDesc* f = nullptr;
+      for (auto& fd : t.fields)
+        if (fd.name == it.key()) f = &fd;
+      if (!f) fail(where + "." + it.key(), "unknown field of " + t.name);
+      readValue(it.value(), *f->type, f->access(field), scope, where + "." + it.key());
+    }
+  }
+
+  // An id or path, resolved once every object of the build exists; null clears it.
+  void readReference(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
+    if (j.is_null()) {
+      t.setRef(field, nullptr);
+      return;
+    }
+    if (!j.is_string()) fail(where, "expected an object id or path, got " + describe(j));
+    refs.push_back({field, &t, j.get<std::string>(), scope, where});
+  }
+
+  void readAsset(const json& j, const TypeDesc& t, void* field, const std::string& where) {
+    if (j.is_null()) {
+      t.setAsset(field, nullptr);
+      return;
+    }
+    if (!j.is_string()) fail(where, "expected the name of a " + t.name + ", got " + describe(j));
+    std::shared_ptr<Asset> asset;
+    try {
+      asset = engine->assets().load(t.name, j.get<std::string>());
+    } catch (const std::exception& e) {
+      fail(where, e.what());
+    }
+    if (!t.setAsset(field, asset)) fail(where, "'" + j.get<std::string>() + "' is not a " + t.name);
+  }
+
+  // Each call's target is resolved with the references; its argument once the method is known.
+  void readCalls(const json& j, CallList* list, Scope* scope, const std::string& where) {
+    if (!j.is_array()) fail(where, "expected an array of calls, got " + describe(j));
+    for (size_t i = 0; i < j.size(); ++i) {
+      const json& call = j[i];
+      std::string w = where + "[" + std::to_string(i) + "]";
+      if (!call.is_object() || !call.contains("target") || !call.contains("method") || !call["target"].is_string() ||
+          !call["method"].is_string())
+        fail(w, "a call needs \"target\" and \"method\" strings");
+      for (auto it = call.begin(); it != call.end(); ++it)
+        if (it.key() != "target" && it.key() != "method" && it.key() != "component" && it.key() != "arg")
+          fail(w + "." + it.key(), "unknown key of a call");
+      PersistentCall pc;
+      pc.method = call["method"].get<std::string>();
+      if (call.contains("component")) {
+        if (!call["component"].is_string()) fail(w + ".component", "expected a component type name");
+        pc.componentType = call["component"].get<std::string>();
       }
-      case ValueKind::Record: {
-        if (!j.is_object()) fail(where, "expected an object (" + t.name + "), got " + describe(j));
-        for (auto it = j.begin(); it != j.end(); ++it) {
-          const FieldDesc* f = nullptr;
-          for (auto& fd : t.fields)
-            if (fd.name == it.key()) f = &fd;
-          if (!f) fail(where + "." + it.key(), "unknown field of " + t.name);
-          readValue(it.value(), *f->type, f->access(field), scope, where + "." + it.key());
-        }
-        break;
-      }
-      case ValueKind::ObjectRef:
-      case ValueKind::ComponentRef:
-        if (j.is_null()) {
-          t.setRef(field, nullptr);
-          break;
-        }
-        if (!j.is_string()) fail(where, "expected an object id or path, got " + describe(j));
-        refs.push_back({field, &t, j.get<std::string>(), scope, where});
-        break;
-      case ValueKind::AssetRef: {
-        if (j.is_null()) {
-          t.setAsset(field, nullptr);
-          break;
-        }
-        if (!j.is_string()) fail(where, "expected the name of a " + t.name + ", got " + describe(j));
-        std::shared_ptr<Asset> asset;
-        try {
-          asset = engine->assets().load(t.name, j.get<std::string>());
-        } catch (const std::exception& e) {
-          fail(where, e.what());
-        }
-        if (!t.setAsset(field, asset)) fail(where, "'" + j.get<std::string>() + "' is not a " + t.name);
-        break;
-      }
-      case ValueKind::CallList: {
-        if (!j.is_array()) fail(where, "expected an array of calls, got " + describe(j));
-        auto* list = static_cast<CallList*>(field);
-        for (size_t i = 0; i < j.size(); ++i) {
-          const json& call = j[i];
-          std::string w = where + "[" + std::to_string(i) + "]";
-          if (!call.is_object() || !call.contains("target") || !call.contains("method") || !call["target"].is_string() ||
-              !call["method"].is_string())
-            fail(w, "a call needs \"target\" and \"method\" strings");
-          for (auto it = call.begin(); it != call.end(); ++it)
-            if (it.key() != "target" && it.key() != "method" && it.key() != "component" && it.key() != "arg")
-              fail(w + "." + it.key(), "unknown key of a call");
-          PersistentCall pc;
-          pc.method = call["method"].get<std::string>();
-          if (call.contains("component")) {
-            if (!call["component"].is_string()) fail(w + ".component", "expected a component type name");
-            pc.componentType = call["component"].get<std::string>();
-          }
-          list->addPersistent(pc);
-          calls.push_back({list, list->persistent().size() - 1, call["target"].get<std::string>(),
-                           call.contains("arg") ? call["arg"] : json(), scope, w});
-        }
-        break;
-      }
+      list->addPersistent(pc);
+      calls.push_back({list, list->persistent().size() - 1, call["target"].get<std::string>(),
+                       call.contains("arg") ? call["arg"] : json(), scope, w});
     }
   }
 
@@ -297,9 +355,20 @@ struct SceneBuild::State {
 
   void createObject(WorkItem item) {
     const json& node = *item.node;
-    std::string where = item.file + ": object '" + item.path + (item.path.empty() ? "" : "/") +
-                        textOr(node, "name", node.is_object() ? "GameObject" : "?") + "'";
-    if (!node.is_object()) fail(item.file + ": object under '" + item.path + "'", "expected an object, got " + describe(node));
+    if (!node.is_object())
+      fail(item.file + ": object under '" + item.path + "'" + item.placedBy, "expected an object, got " + describe(node));
+    // Where this node is in its own file; an unnamed prefab instance goes by the prefab's name.
+    auto located = [&](const std::string& name) {
+      return item.file + ": object '" + item.path + (item.path.empty() ? "" : "/") + name + "'" + item.placedBy;
+    };
+    std::string shownName = textOr(node, "name", "");
+    if (shownName.empty() && node.contains("prefab") && node["prefab"].is_string()) {
+      const std::string& prefabName = node["prefab"].get<std::string>();
+      shownName = textOr(prefab(prefabName, located(prefabName)), "name", prefabName);
+    }
+    if (shownName.empty()) shownName = "GameObject";
+    const std::string placement = located(shownName);
+    std::string where = placement;
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!kObjectKeys.count(it.key())) fail(where + "." + it.key(), "unknown key of an object");
 
@@ -307,6 +376,9 @@ struct SceneBuild::State {
     std::shared_ptr<json> holder = item.holder;
     Scope* ownScope = item.scope;
     std::string file = item.file;
+    std::string path = item.path;          // of this object's parent, in `file`
+    std::string placedBy = item.placedBy;  // for this object and its children
+    std::string prefabRootName;            // set for a prefab instance
     if (node.contains("prefab")) {
       if (!node["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
       if (item.depth > 16) fail(where, "prefabs nested too deeply (a prefab that contains itself?)");
@@ -326,7 +398,12 @@ struct SceneBuild::State {
       holder = merged;
       src = merged.get();
       ownScope = newScope(item.scope);  // ids inside the prefab are its own
+      // From here on a problem is in the prefab's file, at its object path, placed by `placement`.
       file = engine->scenes().findFile("prefabs", prefabName);
+      // Objects are named as the prefab's file has them, whatever name the instance gives.
+      prefabRootName = textOr(prefab(prefabName, where), "name", "GameObject");
+      placedBy = " (placed by " + placement + ")";
+      where = file + ": object '" + prefabRootName + "'" + placedBy;
       total += countObjects(*merged) - 1;
     }
     const json& n = *src;
@@ -382,9 +459,10 @@ struct SceneBuild::State {
     if (n.contains("children")) {
       const json& children = n["children"];
       if (!children.is_array()) fail(where + ".children", "expected an array");
-      std::string childPath = item.path.empty() ? name : item.path + "/" + name;
+      const std::string& shown = prefabRootName.empty() ? name : prefabRootName;
+      std::string childPath = !prefabRootName.empty() || path.empty() ? shown : path + "/" + shown;
       for (size_t i = children.size(); i-- > 0;)
-        stack.push_back({holder, &children[i], t, ownScope, file, childPath, item.depth + 1});
+        stack.push_back({holder, &children[i], t, ownScope, file, childPath, item.depth + 1, placedBy});
     }
     ++created;
   }
@@ -550,13 +628,7 @@ SceneBuild::~SceneBuild() {
 }
 
 void SceneBuild::read() {
-  std::ifstream in(path_);
-  if (!in) throw SceneError(path_ + ": cannot be read");
-  try {
-    state_->doc = json::parse(in);
-  } catch (const std::exception& e) {
-    throw SceneError(path_ + ": not valid JSON: " + e.what());
-  }
+  state_->doc = readJsonFile(path_);
   const json& doc = state_->doc;
   if (!doc.is_object()) throw SceneError(path_ + ": a scene file holds one object with \"objects\"");
   for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -566,7 +638,7 @@ void SceneBuild::read() {
   state_->scene = std::make_unique<Scene>(sceneName_);
   Scope* root = state_->newScope(nullptr);
   const json& objects = doc["objects"];
-  for (size_t i = objects.size(); i-- > 0;) state_->stack.push_back({nullptr, &objects[i], nullptr, root, path_, "", 0});
+  for (size_t i = objects.size(); i-- > 0;) state_->stack.push_back({nullptr, &objects[i], nullptr, root, path_, "", 0, ""});
   for (auto& o : objects) state_->total += State::countObjects(o);
   state_->read = true;
 }
@@ -615,7 +687,7 @@ GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent
     BuildGuard guard(engine);
     Scope* root = state.newScope(nullptr);
     state.scene = std::make_unique<Scene>("(instantiate)");
-    state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0});
+    state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0, ""});
     state.total = SceneBuild::State::countObjects(node);
     while (!state.stack.empty()) {
       WorkItem item = state.stack.back();
@@ -659,6 +731,7 @@ GameObject* SceneBuild::instantiateJson(Engine& engine, const std::string& jsonT
   } catch (const std::exception& e) {
     throw SceneError(label + ": not valid JSON: " + e.what());
   }
+  checkNesting(node, label);
   try {
     return state.buildDetached(node, nullptr, label);
   } catch (...) {
