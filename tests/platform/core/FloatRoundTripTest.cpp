@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <random>
 
-#include "PreferencesFixture.h"
+#include "../io/PreferencesFixture.h"
 #include "platform/io/JsonFloat.h"
-#include "platform/io/JsonRecord.h"
+#include "platform/core/JsonRecord.h"
 
 using engine::JsonRecord;
 
