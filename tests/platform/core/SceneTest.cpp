@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../io/TempFolder.h"
 #include "CoreProbes.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/core/SceneError.h"
@@ -98,7 +99,9 @@ TEST_F(Scenes, BadFilesGiveErrorsNamingFileObjectAndField) {
       {R"({"objects": [ {"name": "A", "position": [1, 2]} ]})", {"position", "3 numbers"}},
       {R"({"objects": [ )", {"not valid JSON"}},
   };
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "stuntcar-scene-errors";
+  // A folder of this run's own: runs of the suite side by side must not share the files.
+  testing_support::TempFolder folder;
+  std::filesystem::path dir = folder.path();
   std::filesystem::create_directories(dir / "scenes");
   engine.scenes().addSearchPath(dir.string());
   for (size_t i = 0; i < cases.size(); ++i) {
