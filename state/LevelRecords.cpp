@@ -18,7 +18,7 @@ std::string keyOf(CurrentMode mode, int level) {
 bool validTime(double seconds) { return std::isfinite(seconds) && seconds > 0; }
 
 // Reads the table or says what is wrong with the file; never throws.
-std::string parse(const std::string& text, std::map<std::string, double>& out) {
+std::string parse(const std::string& text, std::map<std::string, LevelRecord>& out) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return "not valid JSON";
   if (!doc.is_object()) return "not a JSON object";
@@ -28,9 +28,15 @@ std::string parse(const std::string& text, std::map<std::string, double>& out) {
   auto levels = doc.find("levels");
   if (levels == doc.end() || !levels->is_object()) return "\"levels\" is not an object";
   for (auto it = levels->begin(); it != levels->end(); ++it) {
-    if (!it.value().is_number() || !validTime(it.value().get<double>()))
-      return "\"levels\"." + it.key() + " is not a positive number of seconds";
-    out[it.key()] = it.value().get<double>();
+    const std::string where = "\"levels\"." + it.key();
+    if (!it.value().is_object()) return where + " is not an object";
+    auto time = it.value().find("time");
+    if (time == it.value().end() || !time->is_number() || !validTime(time->get<double>()))
+      return where + ".time is not a positive number of seconds";
+    auto par = it.value().find("par");
+    if (par == it.value().end() || !par->is_number() || !std::isfinite(par->get<double>()) || par->get<double>() < 0)
+      return where + ".par is not a number of seconds";
+    out[it.key()] = LevelRecord{time->get<double>(), par->get<double>()};
   }
   return {};
 }
@@ -76,18 +82,19 @@ LevelRecords LevelRecords::load(const std::string& path) {
   return records;
 }
 
-std::optional<double> LevelRecords::best(CurrentMode mode, int level) const {
+std::optional<LevelRecord> LevelRecords::best(CurrentMode mode, int level) const {
   auto it = best_.find(keyOf(mode, level));
   if (it == best_.end()) return std::nullopt;
   return it->second;
 }
 
-bool LevelRecords::record(CurrentMode mode, int level, double seconds) {
+bool LevelRecords::record(CurrentMode mode, int level, double seconds, double parSeconds) {
   if (!validTime(seconds)) return false;
-  auto [it, inserted] = best_.emplace(keyOf(mode, level), seconds);
+  LevelRecord fresh{seconds, std::isfinite(parSeconds) && parSeconds > 0 ? parSeconds : 0};
+  auto [it, inserted] = best_.emplace(keyOf(mode, level), fresh);
   if (inserted) return true;
-  if (seconds >= it->second) return false;
-  it->second = seconds;
+  if (seconds >= it->second.time) return false;
+  it->second = fresh;
   return true;
 }
 
@@ -95,6 +102,6 @@ engine::FileStatus LevelRecords::save(const std::string& path) const {
   nlohmann::ordered_json doc;
   doc["format"] = kFormat;
   doc["levels"] = nlohmann::ordered_json::object();
-  for (const auto& [key, seconds] : best_) doc["levels"][key] = seconds;
+  for (const auto& [key, r] : best_) doc["levels"][key] = {{"time", r.time}, {"par", r.par}};
   return engine::Files::WriteAtomic(path, doc.dump(4));
 }

@@ -19,6 +19,14 @@ Medal medalFor(double seconds, double parSeconds);
 /// "gold", "silver", "bronze" or "none".
 const char* medalName(Medal medal);
 
+/// A level's best time and the par it was set against (kept with it, so the menus can show the
+/// medal without the level's data).
+struct LevelRecord {
+  double time = 0;  // seconds from GO to the last finish
+  double par = 0;   // the level's par time then; 0 when it had none
+  Medal medal() const { return medalFor(time, par); }
+};
+
 class LevelRecords {
  public:
   static constexpr const char* kFileName = "BestTimes.json";
@@ -29,14 +37,14 @@ class LevelRecords {
   /// warning that names the file and what is wrong (the file is kept as "<path>.bad").
   static LevelRecords load(const std::string& path);
 
-  /// The best time of a level in seconds, if it was ever won.
-  std::optional<double> best(CurrentMode mode, int level) const;
-  /// Records a won level's time; true when it is the level's first or a faster time. Times that
-  /// are not positive and finite are refused (false).
-  bool record(CurrentMode mode, int level, double seconds);
+  /// The best time of a level, if it was ever won.
+  std::optional<LevelRecord> best(CurrentMode mode, int level) const;
+  /// Records a won level's time against its par; true when it is the level's first or a faster
+  /// time. Times that are not positive and finite are refused (false).
+  bool record(CurrentMode mode, int level, double seconds, double parSeconds = 0);
   /// Writes the table atomically; the old file stays whole when the write fails.
   engine::FileStatus save(const std::string& path) const;
 
  private:
-  std::map<std::string, double> best_;  // "career/3" -> seconds
+  std::map<std::string, LevelRecord> best_;  // by "career/3"
 };

@@ -3,6 +3,7 @@
 // Objects are created and freed by the engine; destruction is deferred to the next flush so
 // that code walking objects or components never sees one vanish under it.
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class GameObject final : public Object {
   /// Deep copy of `original` and its children (fields, references inside the copy remapped).
   static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
   static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation);
+  /// The same copy with only the components that `keep` accepts (the transforms always): a
+  /// look-alike of an object without its behaviours, such as a ghost car with only its renderers.
+  static GameObject* InstantiateOnly(const GameObject* original, Transform* parent,
+                                     const std::function<bool(const ComponentType&)>& keep);
   /// Requests destruction of the object and its children; takes effect at the next flush.
   static void Destroy(GameObject* object);
   static void Destroy(Component* component);

@@ -56,6 +56,11 @@ void forEachField(Component* c, F&& fn) {
 }  // namespace
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+  return InstantiateOnly(original, parent, nullptr);
+}
+
+GameObject* GameObject::InstantiateOnly(const GameObject* original, Transform* parent,
+                                        const std::function<bool(const ComponentType&)>& keep) {
   if (!original) return nullptr;
   Engine& engine = Engine::current();
   std::vector<GameObject*> sources;
@@ -82,7 +87,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     remap[src->id()] = copy;
     remap[st->id()] = ct;
     for (auto& c : src->components_) {
-      if (c.get() == st) continue;
+      if (c.get() == st || (keep && !keep(c->type()))) continue;
       Component* cc = copy->AddComponent(c->type());
       cc->enabled_ = c->enabled_;
       remap[c->id()] = cc;

@@ -39,7 +39,7 @@ TEST_F(LevelRecordsTest, AWinIsRecordedOnlyWhenItBeatsTheBest) {
   EXPECT_TRUE(records.record(CurrentMode::CareerMode, 2, 71.5)) << "the first win is a best";
   EXPECT_FALSE(records.record(CurrentMode::CareerMode, 2, 80.0)) << "slower";
   EXPECT_FALSE(records.record(CurrentMode::CareerMode, 2, 71.5)) << "equal is not new";
-  EXPECT_TRUE(records.record(CurrentMode::CareerMode, 2, 64.25));
+  EXPECT_TRUE(records.record(CurrentMode::CareerMode, 2, 64.25, 60.0));
   EXPECT_FALSE(records.record(CurrentMode::CareerMode, 3, 0.0)) << "no time is no record";
   EXPECT_FALSE(records.record(CurrentMode::CareerMode, 3, std::numeric_limits<double>::infinity()));
   EXPECT_FALSE(records.best(CurrentMode::FreeMode, 2)) << "modes keep their own records";
@@ -47,7 +47,9 @@ TEST_F(LevelRecordsTest, AWinIsRecordedOnlyWhenItBeatsTheBest) {
 
   LevelRecords again = LevelRecords::load(recordsPath());
   ASSERT_TRUE(again.best(CurrentMode::CareerMode, 2));
-  EXPECT_EQ(*again.best(CurrentMode::CareerMode, 2), 64.25);
+  EXPECT_EQ(again.best(CurrentMode::CareerMode, 2)->time, 64.25);
+  EXPECT_EQ(again.best(CurrentMode::CareerMode, 2)->par, 60.0);
+  EXPECT_EQ(again.best(CurrentMode::CareerMode, 2)->medal(), Medal::Gold) << "the medal follows from the kept par";
   EXPECT_FALSE(again.best(CurrentMode::CareerMode, 3));
 }
 
@@ -59,8 +61,9 @@ TEST_F(LevelRecordsTest, ADamagedFileGivesAWarningAndAnEmptyTableAndLeavesTheSav
       "{\"format\": 1, \"levels\": {\"career/1\": ",        // cut short
       "[1, 2, 3]",                                          // not an object
       "{\"format\": 9, \"levels\": {}}",                    // a format this build does not read
-      "{\"format\": 1, \"levels\": {\"career/1\": -3}}",    // a negative time
-      "{\"format\": 1, \"levels\": {\"career/1\": \"x\"}}", // a time of the wrong kind
+      "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": -3, \"par\": 0}}}",   // a negative time
+      "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": \"x\", \"par\": 0}}}", // a time of the wrong kind
+      "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": 50}}}",               // no par
   };
   for (const char* text : damaged) {
     std::ofstream(recordsPath(), std::ios::binary | std::ios::trunc) << text;

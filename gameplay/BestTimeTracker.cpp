@@ -1,0 +1,59 @@
+#include "gameplay/BestTimeTracker.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "gameplay/LevelRoute.h"
+#include "gameplay/LevelStopwatch.h"
+#include "gameplay/_GameController.h"
+#include "platform/io/Log.h"
+#include "state/GameManager.h"
+
+ENGINE_REGISTER_COMPONENT(BestTimeTracker)
+
+void BestTimeTracker::reflect(engine::TypeBuilder<BestTimeTracker>& t) {
+  t.field("NewBestLabel", &BestTimeTracker::NewBestLabel).field("TimeText", &BestTimeTracker::TimeText);
+}
+
+std::string BestTimeTracker::formatTime(double seconds) {
+  long centis = std::lround(std::max(0.0, seconds) * 100.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", centis / 6000, (centis / 100) % 60, centis % 100);
+  return text;
+}
+
+void BestTimeTracker::Start() {
+  if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(false);
+}
+
+void BestTimeTracker::Update() {
+  if (recorded_) return;
+  _GameController* level = GetComponent<_GameController>();
+  if (level && level->levelWon()) recordWin();
+}
+
+void BestTimeTracker::recordWin() {
+  recorded_ = true;
+  _GameController* level = GetComponent<_GameController>();
+  LevelStopwatch* watch = GetComponent<LevelStopwatch>();
+  if (!watch || !watch->finished()) return;  // won without driving to the finish (a skipped level)
+  const GameManager& game = GameManager::Instance();
+  double par = 0;
+  if (const Level_Data* data = level->currentLevelData())
+    if (engine::GameObject* root = data->LevelObject.get())
+      if (LevelRoute* route = root->GetComponent<LevelRoute>()) par = route->ParTime;
+
+  const std::string path = LevelRecords::defaultPath();
+  LevelRecords records = LevelRecords::load(path);
+  std::optional<LevelRecord> before = records.best(game.currentmode, game.CurrentLevel);
+  newBest_ = records.record(game.currentmode, game.CurrentLevel, watch->elapsed(), par);
+  if (newBest_) {
+    engine::FileStatus saved = records.save(path);
+    if (!saved) engine::Log::warning("Best time not kept: " + saved.message());
+  }
+  if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(newBest_);
+  if (engine::Text* text = TimeText.get()) {
+    double best = newBest_ || !before ? watch->elapsed() : before->time;
+    text->text = "TIME " + formatTime(watch->elapsed()) + "   BEST " + formatTime(best);
+  }
+}

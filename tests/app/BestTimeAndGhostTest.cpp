@@ -1,0 +1,76 @@
+// Best times and the ghost in the shipped game, through the real executable: a won level keeps
+// its time once, a second identical run races the ghost of the first and ends where it ended,
+// the ghost can be switched off, and a ghost of a changed level is dropped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "../platform/io/TempFolder.h"
+
+namespace {
+
+class BestTimeAndGhost : public ::testing::Test {
+ protected:
+  // One bot run of career level 1; returns the log.
+  std::string play() {
+    const std::string log = dir / ("log" + std::to_string(++runs) + ".txt");
+    const std::string cmd = std::string(STUNTCAR_EXE) +
+                            " --headless --fast --autoplay --seed 1 --mode career --level 1 --car 1 --data-dir " +
+                            (dir / "data") + " --config-dir " + (dir / "config") + " --log-file " + log + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    return text.str();
+  }
+  nlohmann::json file(const std::string& name) {
+    std::ifstream in(dir / ("data/" + name));
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  testing_support::TempFolder dir;
+  int runs = 0;
+};
+
+TEST_F(BestTimeAndGhost, ASecondIdenticalRunRacesTheGhostOfTheFirstToTheSameFinish) {
+  std::string first = play();
+  EXPECT_EQ(first.find("Ghost of the best run shown"), std::string::npos) << "no ghost before a best";
+  nlohmann::json records = file("BestTimes.json");
+  ASSERT_FALSE(records.is_discarded()) << "the win keeps its time";
+  const double time = records["levels"]["career/1"]["time"].get<double>();
+  EXPECT_GT(time, 1.0);
+  ASSERT_FALSE(file("Ghosts/career-1.json").is_discarded()) << "the best run keeps its ghost";
+
+  std::string second = play();
+  EXPECT_NE(second.find("Ghost of the best run shown"), std::string::npos) << second;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(second, m, std::regex("Ghost: finished ([0-9.]+) s \\w+( of)? the ghost, ([0-9.]+) m")))
+      << second;
+  EXPECT_EQ(std::stod(m[1]), 0.0) << "the same build drives the same run";
+  EXPECT_LT(std::stod(m[3]), 0.01) << "the ghost ends within a centimetre of the car";
+  EXPECT_EQ(file("BestTimes.json")["levels"]["career/1"]["time"].get<double>(), time) << "an equal time is no new best";
+}
+
+TEST_F(BestTimeAndGhost, AGhostOfAChangedLevelIsDroppedAndTheSettingHidesIt) {
+  play();
+  nlohmann::json ghost = file("Ghosts/career-1.json");
+  ghost["level"] = "0000000000000000";  // as if the level had been rebuilt since
+  std::ofstream(dir / "data/Ghosts/career-1.json") << ghost.dump();
+  std::string log = play();
+  EXPECT_NE(log.find("older version of this level; dropped"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Ghost of the best run shown"), std::string::npos);
+
+  // The drop kept nothing; this run is an equal time, so no new ghost either. Win once more from
+  // scratch to get one, then switch ghosts off.
+  std::remove((dir / "data/BestTimes.json").c_str());
+  play();
+  std::ofstream(dir / "config/prefs.json") << R"({"Ghost": 0})";
+  log = play();
+  EXPECT_EQ(log.find("Ghost of the best run shown"), std::string::npos) << "switched off in the settings";
+}
+
+}  // namespace
