@@ -15,13 +15,6 @@ void BestTimeTracker::reflect(engine::TypeBuilder<BestTimeTracker>& t) {
   t.field("NewBestLabel", &BestTimeTracker::NewBestLabel).field("TimeText", &BestTimeTracker::TimeText);
 }
 
-std::string BestTimeTracker::formatTime(double seconds) {
-  long centis = std::lround(std::max(0.0, seconds) * 100.0);
-  char text[32];
-  std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", centis / 6000, (centis / 100) % 60, centis % 100);
-  return text;
-}
-
 void BestTimeTracker::Start() {
   if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(false);
 }
@@ -54,6 +47,6 @@ void BestTimeTracker::recordWin() {
   if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(newBest_);
   if (engine::Text* text = TimeText.get()) {
     double best = newBest_ || !before ? watch->elapsed() : before->time;
-    text->text = "TIME " + formatTime(watch->elapsed()) + "   BEST " + formatTime(best);
+    text->text = "TIME " + formatLevelTime(watch->elapsed()) + "   BEST " + formatLevelTime(best);
   }
 }

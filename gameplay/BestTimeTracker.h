@@ -26,8 +26,6 @@ class BestTimeTracker : public engine::Component {
   void Start() override;
   void Update() override;
 
-  /// "M:SS.cc", for times in the menus and dialogs.
-  static std::string formatTime(double seconds);
   static void reflect(engine::TypeBuilder<BestTimeTracker>& t);
 
  private:

@@ -1,6 +1,8 @@
 #include "state/LevelRecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/io/DataFolder.h"
@@ -59,6 +61,13 @@ const char* medalName(Medal medal) {
     case Medal::None: break;
   }
   return "none";
+}
+
+std::string formatLevelTime(double seconds) {
+  long centis = std::lround(std::max(0.0, seconds) * 100.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", centis / 6000, (centis / 100) % 60, centis % 100);
+  return text;
 }
 
 std::string LevelRecords::defaultPath() {

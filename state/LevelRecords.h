@@ -18,6 +18,8 @@ enum class Medal { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 Medal medalFor(double seconds, double parSeconds);
 /// "gold", "silver", "bronze" or "none".
 const char* medalName(Medal medal);
+/// A level time as the menus and dialogs show it: "M:SS.cc".
+std::string formatLevelTime(double seconds);
 
 /// A level's best time and the par it was set against (kept with it, so the menus can show the
 /// medal without the level's data).

@@ -1,6 +1,7 @@
 // Best times and the ghost in the shipped game, through the real executable: a won level keeps
 // its time once, a second identical run races the ghost of the first and ends where it ended,
-// the ghost can be switched off, and a ghost of a changed level is dropped.
+// the ghost can be switched off, a ghost of a changed level is dropped, and level selection shows
+// each level's best time and medal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,10 @@
 #include <string>
 
 #include "../platform/io/TempFolder.h"
+#include "GameRunFixture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "state/LevelRecords.h"
 
 namespace {
 
@@ -71,6 +76,42 @@ TEST_F(BestTimeAndGhost, AGhostOfAChangedLevelIsDroppedAndTheSettingHidesIt) {
   std::ofstream(dir / "config/prefs.json") << R"({"Ghost": 0})";
   log = play();
   EXPECT_EQ(log.find("Ghost of the best run shown"), std::string::npos) << "switched off in the settings";
+}
+
+}  // namespace
+
+namespace {
+
+class LevelSelectionRecords : public GameRunFixture {};
+
+// Each level button of the shipped level selection shows its level's best time and medal.
+TEST_F(LevelSelectionRecords, ButtonsShowTheBestTimeAndTheMedal) {
+  LevelRecords records;
+  records.record(CurrentMode::CareerMode, 2, 61.5, 60.0);   // gold
+  records.record(CurrentMode::CareerMode, 3, 90.0, 60.0);   // bronze
+  records.record(CurrentMode::FreeMode, 1, 42.25);          // a time without par: no medal
+  ASSERT_TRUE(records.save(LevelRecords::defaultPath()));
+  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance->CareerLevel = SaveData::Instance->FreeLevel = 6;
+  GameManager::Instance().Initialized = true;
+  eng->scenes().loadNow("LevelSelection");
+  step(2);
+  struct Case {
+    const char* button;
+    const char* time;
+    bool medal;
+  } cases[] = {{"Career1", "", false}, {"Career2", "1:01.50", true}, {"Career3", "1:30.00", true},
+               {"Free1", "0:42.25", false}, {"Free2", "", false}};
+  for (const Case& c : cases) {
+    engine::GameObject* button = named(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    EXPECT_EQ(button->transform()->Find("Record")->gameObject()->GetComponent<engine::Text>()->text, c.time) << c.button;
+    EXPECT_EQ(button->transform()->Find("Medal")->gameObject()->activeSelf(), c.medal) << c.button;
+  }
+  const engine::Color gold = named("Career2")->transform()->Find("Medal")->gameObject()->GetComponent<engine::Image>()->color;
+  const engine::Color bronze = named("Career3")->transform()->Find("Medal")->gameObject()->GetComponent<engine::Image>()->color;
+  EXPECT_GT(gold.g, bronze.g) << "gold and bronze differ";
+  EXPECT_EQ(errors(), "");
 }
 
 }  // namespace
