@@ -215,4 +215,23 @@ TEST_F(MenuNavigationTest, EscapeBacksOutOfEachScreen) {
   EXPECT_EQ(errors(), "");
 }
 
+// In a level the driver line-up takes the keyboard: the focus starts on SELECT, the arrows step
+// to the line-up's arrows.
+TEST_F(MenuNavigationTest, TheDriverIsChosenFromTheKeyboard) {
+  open("GamePlay");
+  press(KeyCode::Return);
+  EXPECT_EQ(focus(), "LineUpUi/Select");
+  press(KeyCode::RightArrow);
+  EXPECT_EQ(focus(), "LineUpUi/Next");
+  press(KeyCode::LeftArrow);
+  EXPECT_EQ(focus(), "LineUpUi/Prev") << "across the row";
+  press(KeyCode::DownArrow);
+  ASSERT_EQ(focus(), "LineUpUi/Select");
+  press(KeyCode::Return);
+  step();
+  EXPECT_TRUE(at("DriverA")->activeSelf()) << "the first driver walks";
+  EXPECT_FALSE(shown("Canvas/LineUpUi"));
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
