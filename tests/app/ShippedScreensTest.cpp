@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "state/SaveLoad.h"
 #include "tests/app/GameRunFixture.h"
 
 namespace {
@@ -283,6 +284,31 @@ TEST_F(ShippedScreensTest, TheGameplaySceneHasItsScreenFader) {
   ASSERT_NE(fader, nullptr);
   EXPECT_EQ(fader->gameObject()->name(), "ScreenFader");
   EXPECT_EQ(log.count(engine::LogLevel::Warning, "no ScreenFader"), 0);
+}
+
+// Reset progress asks first; NO keeps everything, RESET starts a fresh record and the coin
+// texts show it at once.
+TEST_F(ShippedScreensTest, ResetProgressAsksFirstThenStartsAFreshRecord) {
+  open("CarMenu");
+  SaveData::Instance->Coins = 4321;
+  SaveData::Instance->CareerLevel = 3;
+  SaveLoad::SaveProgress();
+  auto click = [&](const char* path) {
+    ASSERT_TRUE(at(path)->GetComponent<engine::Button>()->Click()) << path;
+    step();
+  };
+  click("Ui/ResetProgress");
+  ASSERT_TRUE(shown("Ui/ResetDialog"));
+  click("Ui/ResetDialog/No");
+  EXPECT_FALSE(shown("Ui/ResetDialog"));
+  EXPECT_EQ(SaveData::Instance->Coins, 4321);
+  click("Ui/ResetProgress");
+  click("Ui/ResetDialog/Yes");
+  EXPECT_FALSE(shown("Ui/ResetDialog"));
+  EXPECT_EQ(SaveData::Instance->Coins, 0);
+  EXPECT_EQ(SaveData::Instance->CareerLevel, 1);
+  EXPECT_EQ(at("Ui/Coins")->GetComponent<engine::Text>()->text, "0");
+  EXPECT_EQ(errors(), "");
 }
 
 }  // namespace
