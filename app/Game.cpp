@@ -34,7 +34,8 @@ std::string versionString() { return STUNTCAR_VERSION; }
 
 void installSystems(engine::Engine& engine, const Options& options) {
   // The order systems are added is the order they run in within each phase of a frame.
-  engine::Input::get();
+  // The player's rebound keys come from the preferences, before any scene reads the input.
+  engine::Input::get().setControlBindings(engine::ControlBindings::load());
   engine::installPhysics(engine);
   engine::Tweens::get();
   engine::UISystem::get();

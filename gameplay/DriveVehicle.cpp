@@ -50,7 +50,7 @@ bool DriveVehicle::wantsToBoard() const {
   GameControl* control = GameControl::manager.get();
   if (!control) return false;
   switch (control->controlMode) {
-    case ControlMode::simple: return engine::Input::GetKey(engine::KeyCode::F);
+    case ControlMode::simple: return engine::Input::get().controlBindings().held(engine::ControlAction::GetIn);
     case ControlMode::touch: return GameControl::driving;
   }
   return false;  // any other mode never boards

@@ -223,6 +223,21 @@ void Input::forwardNavigation() {
   if (down(KeyCode::Escape)) ui->queueNavigation(N::Back);
 }
 
+void Input::setControlBindings(const ControlBindings& bindings) {
+  controlBindings_ = bindings;
+  auto walkAxis = [&bindings](InputAxis axis, ControlAction negative, ControlAction positive) {
+    const ActionBinding& n = bindings.of(negative);
+    const ActionBinding& p = bindings.of(positive);
+    axis.negative = n.keys[0];
+    axis.altNegative = n.keys[1];
+    axis.positive = p.keys[0];
+    axis.altPositive = p.keys[1];
+    return axis;
+  };
+  defineAxis(walkAxis(InputAxis::horizontal(), ControlAction::WalkLeft, ControlAction::WalkRight));
+  defineAxis(walkAxis(InputAxis::vertical(), ControlAction::WalkBack, ControlAction::WalkForward));
+}
+
 void Input::updateKeyTilt(float dt) {
   const InputAxis h = InputAxis::horizontal();
   int dir = h.keyDirection([this](KeyCode k) { return keyHeld(k); });

@@ -87,7 +87,11 @@ class Input final : public EngineSystem {
   const Gamepad* gamepad(int id) const;
   GamepadBindings& bindings() { return bindings_; }
   /// The player's keys and pad buttons for each action (rebindable in the settings).
+  const ControlBindings& controlBindings() const { return controlBindings_; }
   ControlBindings& controlBindings() { return controlBindings_; }
+  /// Replaces the player's bindings; the walking axes ("Horizontal", "Vertical") take the
+  /// walking actions' keys.
+  void setControlBindings(const ControlBindings& bindings);
   bool hasFocus() const { return hasFocus_; }
 
   // ---- settings ----

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -76,6 +77,17 @@ TEST_F(BestTimeAndGhost, AGhostOfAChangedLevelIsDroppedAndTheSettingHidesIt) {
   std::ofstream(dir / "config/prefs.json") << R"({"Ghost": 0})";
   log = play();
   EXPECT_EQ(log.find("Ghost of the best run shown"), std::string::npos) << "switched off in the settings";
+}
+
+// Rebound driving keys in the preferences drive the shipped car: the bot presses the keys the
+// player's bindings give each action, and wins with them.
+TEST_F(BestTimeAndGhost, ReboundKeysFromThePreferencesDriveTheShippedCar) {
+  std::filesystem::create_directories(dir / "config");
+  std::ofstream(dir / "config/prefs.json")
+      << R"({"Controls": "{\"Drive\": {\"keys\": [\"I\", \"\"]}, \"SteerLeft\": {\"keys\": [\"J\", \"\"]}, \"SteerRight\": {\"keys\": [\"L\", \"\"]}}"})";
+  const std::string log = play();
+  EXPECT_EQ(log.find("Control bindings"), std::string::npos) << "the bindings were read whole: " << log;
+  EXPECT_FALSE(file("BestTimes.json").is_discarded()) << "won with I, J and L";
 }
 
 }  // namespace
