@@ -31,12 +31,15 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
       .field("maxspeed", &CarController::maxspeed)
       .field("maxReverseSpeed", &CarController::maxReverseSpeed)
       .field("engineTorque", &CarController::engineTorque)
+      .field("enginePower", &CarController::enginePower)
       .field("brakeTorque", &CarController::brakeTorque)
       .field("handbrakeTorque", &CarController::handbrakeTorque)
       .field("driveWheels", &CarController::driveWheels)
       .field("steerAngle", &CarController::steerAngle)
       .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle)
       .field("steerSpeed", &CarController::steerSpeed)
+      .field("steerGripLimit", &CarController::steerGripLimit)
+      .field("yawStability", &CarController::yawStability)
       .field("suspensionStiffness", &CarController::suspensionStiffness)
       .field("suspensionCompression", &CarController::suspensionCompression)
       .field("suspensionRelaxation", &CarController::suspensionRelaxation)
@@ -59,13 +62,14 @@ constexpr float kIdleRpm = 800, kTopRpm = 7000;
 constexpr int kGears = 6;
 constexpr const char* kWheelNames[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
 
-// The engine's push as a share of full power: full up to 90% of the limit, none at it.
+// The engine's push as a share of full power: full up to 97% of the limit, none at it, so a car
+// with the power for it settles just under its limit.
 float taper(float speed, float limit) {
   if (limit <= 0) return 0;
   float x = speed / limit;
-  if (x < 0.9f) return 1;
+  if (x < 0.97f) return 1;
   if (x >= 1) return 0;
-  return (1 - x) / 0.1f;
+  return (1 - x) / 0.03f;
 }
 }  // namespace
 
@@ -145,6 +149,19 @@ float CarController::speed() const {
   return glm::dot(rb->velocity(), transform()->forward()) * kMsToKmh;
 }
 
+float CarController::steerLock(float speedKmh) const {
+  float v = std::fabs(speedKmh);
+  float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, v / std::max(maxspeed, 1.0f));
+  float ms = v / kMsToKmh;
+  if (steerGripLimit > 0 && ms > 1.0f) {
+    // The lock whose turn, at this speed, needs `steerGripLimit` of sideways acceleration:
+    // a = v^2 / R and R = wheelbase / tan(lock).
+    float gripLock = std::atan(wheelbase_ * steerGripLimit / (ms * ms)) * Mathf::Rad2Deg;
+    lock = std::min(lock, gripLock);
+  }
+  return lock;
+}
+
 void CarController::setInputs(float throttle, float brake, float steer, float handbrake) {
   throttle_ = Mathf::Clamp01(throttle);
   brake_ = Mathf::Clamp01(brake);
@@ -177,10 +194,12 @@ void CarController::buildVehicle(btRigidBody* chassis) {
   Vector3 origin = car->position();
   builtCenterOfMass_ = rb->centerOfMass();
   float mass = std::max(rb->mass, 1.0f);
+  float frontZ = 0, rearZ = 0;
   for (int i = 0; i < 4; ++i) {
     WheelCollider* wc = w[i];
     // Bullet's chassis frame sits at the centre of mass.
     Vector3 mount = toCar * (wc->transform()->position() - origin) - builtCenterOfMass_;
+    (i < 2 ? frontZ : rearZ) += mount.z * 0.5f;
     btWheelInfo& info = vehicle_->addWheel(toBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), wc->suspensionDistance,
                                            wc->radius, tuning, i < 2);
     info.m_suspensionStiffness = suspensionStiffness;
@@ -195,6 +214,7 @@ void CarController::buildVehicle(btRigidBody* chassis) {
     info.m_maxSuspensionForce = mass * 9.81f * 10.0f;
     if (Transform* model = wc->wheelModel.get()) wc->modelOffset_ = glm::normalize(toCar * model->rotation());
   }
+  wheelbase_ = std::max(std::fabs(frontZ - rearZ), 0.5f);
   vehicle_->resetSuspension();
   chassis_ = chassis;
 }
@@ -238,9 +258,11 @@ void CarController::drive(float dt, btRigidBody* chassis) {
   bool grounded = isGrounded();  // as the last step left the wheels
 
   // Steering: less lock at speed, so the car stays drivable near its limit.
-  steerNow_ = Mathf::MoveTowards(steerNow_, steer, steerSpeed * dt);
-  float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(v) / std::max(maxspeed, 1.0f));
-  float steering = steerNow_ * lock * Mathf::Deg2Rad;
+  // The wheels turn in more slowly at speed (a tap asks for less) and come back at full rate.
+  bool turningIn = std::fabs(steer) > std::fabs(steerNow_) || steer * steerNow_ < 0;
+  float rate = turningIn ? steerSpeed * (1 - 0.6f * Mathf::Clamp01(std::fabs(v) / std::max(maxspeed, 1.0f))) : steerSpeed;
+  steerNow_ = Mathf::MoveTowards(steerNow_, steer, rate * dt);
+  float steering = steerNow_ * steerLock(v) * Mathf::Deg2Rad;
   vehicle_->setSteeringValue(steering, 0);
   vehicle_->setSteeringValue(steering, 1);
 
@@ -260,6 +282,8 @@ void CarController::drive(float dt, btRigidBody* chassis) {
   float radius = 0;
   for (WheelCollider* wc : w) radius += wc->radius * 0.25f;
   float fullForce = engineTorque / radius;
+  // Above the speed where torque meets power, the engine's power sets the push.
+  if (enginePower > 0) fullForce = std::min(fullForce, enginePower * 1000.0f / std::max(std::fabs(v) / kMsToKmh, 1.0f));
   float force = 0;
   if (pedal > 0) force = fullForce * pedal * taper(v, maxspeed);
   else if (pedal < 0) force = fullForce * 0.6f * pedal * taper(-v, maxReverseSpeed);
@@ -295,6 +319,21 @@ void CarController::drive(float dt, btRigidBody* chassis) {
     float decel = std::min(8.0f, std::fabs(over) / kMsToKmh * 3.0f);
     chassis->applyCentralForce(-forward * (over > 0 ? decel : -decel) * mass);
   }
+  // On the road, spin beyond the turn the front wheels steer is taken away, so a twitch of the
+  // wheel at speed or a bump does not swap the car's ends; the handbrake switches it off for slides.
+  if (grounded && yawStability > 0 && handbrake < 0.5f) {
+    btVector3 spin = chassis->getAngularVelocity();
+    float yaw = spin.dot(up);
+    float asked = (v / kMsToKmh) * std::tan(steering) / wheelbase_;
+    float slack = 0.1f + 0.25f * std::fabs(asked);  // rad/s the car may turn beyond the ask
+    float excess = 0;
+    if (yaw > asked + slack) excess = yaw - (asked + slack);
+    else if (yaw < asked - slack) excess = yaw - (asked - slack);
+    if (excess != 0) {
+      float cut = excess * (1 - std::exp(-yawStability * dt));
+      chassis->setAngularVelocity((spin - up * cut) * chassis->getAngularFactor());
+    }
+  }
   // In the air, let pitch and roll spin die away so the car lands on its wheels.
   if (!grounded && airStability > 0) {
     btVector3 spin = chassis->getAngularVelocity();
@@ -309,6 +348,7 @@ void CarController::drive(float dt, btRigidBody* chassis) {
   if (std::fabs(v) >= std::max(maxspeed, 1.0f)) inGear = 1;
   float target = kIdleRpm + (kTopRpm - kIdleRpm) * (pedal != 0 ? std::max(inGear, 0.15f) : inGear * 0.6f);
   rpm_ = Mathf::MoveTowards(rpm_, target, 12000 * dt);
+  load_ = Mathf::MoveTowards(load_, std::fabs(pedal), 4.0f * dt);
 }
 
 void CarController::afterPhysicsStep(float dt) {
@@ -332,6 +372,7 @@ void CarController::afterPhysicsStep(float dt) {
       wc->hitCollider_ = nullptr;
     }
     wc->rpm_ = dt > 0 ? info.m_deltaRotation / dt / (2 * Mathf::PI) * 60.0f : 0.0f;
+    wc->skid_ = wc->grounded_ ? Mathf::Clamp01(1.0f - info.m_skidInfo) : 0.0f;
     wc->steerAngle_ = info.m_steering * Mathf::Rad2Deg;
     vehicle_->updateWheelTransform(i, false);
     const btTransform& pose = vehicle_->getWheelTransformWS(i);

@@ -3,8 +3,11 @@
 // WheelColliders into a car, on Bullet's raycast vehicle. Every car model uses this one
 // component; models differ only in its fields (and the Rigidbody's mass and drag).
 //
-// Driving: throttle pushes forward up to `maxspeed`; brake slows the car and, from a
-// standstill, reverses it up to `maxReverseSpeed`; steer turns the front wheels, less at speed;
+// Driving: throttle pushes forward up to `maxspeed`, with the engine's torque at low speed and
+// its power above (so the push fades with speed, as in a real car); brake slows the car and,
+// from a standstill, reverses it up to `maxReverseSpeed`; steer turns the front wheels, less at
+// speed, and at speed never more than the turn the tyres can hold (`steerGripLimit`); on the
+// road a yaw damper takes away spin the steering did not ask for (`yawStability`);
 // handbrake locks and loosens the rear wheels for slides. The commands come from setInputs or
 // an input source, and drive the car only while `canControl` is true; without control the car
 // rolls freely. Above `maxspeed` the engine is cut and, on the ground, the car is slowed back
@@ -47,6 +50,7 @@ class CarController : public Component, public PhysicsStepListener {
   float maxspeed = 180;           // km/h; the engine stops pushing here
   float maxReverseSpeed = 35;     // km/h
   float engineTorque = 2200;      // N m at the driven wheels, all together
+  float enginePower = 0;          // kW at the wheels above the torque's speed; 0: no power limit
   float brakeTorque = 7000;       // N m over all four wheels
   float handbrakeTorque = 4000;   // N m on the rear wheels
   DriveWheels driveWheels = DriveWheels::Rear;
@@ -55,6 +59,9 @@ class CarController : public Component, public PhysicsStepListener {
   float steerAngle = 32;           // degrees of front-wheel lock at a standstill
   float highSpeedSteerAngle = 7;   // degrees of lock at maxspeed
   float steerSpeed = 5;            // full locks per second the wheels turn towards the command
+  float steerGripLimit = 0;        // m/s^2: the lock at speed asks no more sideways acceleration
+                                   // than this (0: no limit)
+  float yawStability = 0;          // per second: how fast unasked-for spin dies away on the road
 
   // Suspension (Bullet's units: per unit of body mass).
   float suspensionStiffness = 30;
@@ -93,6 +100,12 @@ class CarController : public Component, public PhysicsStepListener {
   int groundedWheelCount() const;
   /// Engine speed for the engine sound, idle 800 to 7000 at the limit of each of six gears.
   float engineRpm() const { return rpm_; }
+  /// How hard the engine works, 0 (coasting) to 1 (full throttle), smoothed.
+  float engineLoad() const { return load_; }
+  /// Metres between the front and rear axles (known once the car has been simulated).
+  float wheelbase() const { return wheelbase_; }
+  /// Degrees of front-wheel lock the steering may use at `speedKmh`.
+  float steerLock(float speedKmh) const;
 
   /// Sets the commands for the coming steps (each clamped to its range).
   void setInputs(float throttle, float brake, float steer, float handbrake);
@@ -121,6 +134,8 @@ class CarController : public Component, public PhysicsStepListener {
   float throttle_ = 0, brake_ = 0, steer_ = 0, handbrake_ = 0;
   float steerNow_ = 0;   // -1 to 1, follows steer_ at steerSpeed
   float rpm_ = 800;
+  float load_ = 0;
+  float wheelbase_ = 2.5f;
   std::shared_ptr<CarInputSource> inputSource_;
 
   std::unique_ptr<VehicleRaycaster> raycaster_;

@@ -38,6 +38,8 @@ class WheelCollider : public Component {
   bool GetGroundHit(WheelHit& hit) const;
   /// Wheel turns per minute, signed (forward positive).
   float rpm() const { return rpm_; }
+  /// How much the tyre slid in the last step: 0 gripping .. 1 sliding freely.
+  float skid() const { return skid_; }
   /// Steering angle of the last step in degrees (positive to the right).
   float steerAngle() const { return steerAngle_; }
   /// World pose of the wheel's centre in the last step.
@@ -50,6 +52,7 @@ class WheelCollider : public Component {
   WheelHit hit_;
   Ref<Collider> hitCollider_;
   float rpm_ = 0;
+  float skid_ = 0;
   float steerAngle_ = 0;
   Vector3 wheelPosition_{0, 0, 0};
   Quaternion wheelRotation_{1, 0, 0, 0};
