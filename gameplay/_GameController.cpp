@@ -12,6 +12,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -198,6 +199,20 @@ void _GameController::ActivateLevel() {
   LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
 }
 
+// The car at the spawn wears the paint chosen in vehicle selection (the second paint of each
+// model is a car of its own there), when its record names the paints and the painted body.
+void _GameController::paintPlayer(const Player_Attributes& car, int32_t paint) {
+  GameObject* body = car.BodyObj.get();
+  if (!body || car.Mats.empty()) return;
+  auto* renderer = body->GetComponent<engine::MeshRenderer>();
+  if (!renderer) return;
+  if (paint < 0 || paint >= static_cast<int32_t>(car.Mats.size()) || !car.Mats[paint]) {
+    engine::Log::warning("_GameController: car " + std::string(car.PlayerObject.get() ? car.PlayerObject->name() : "?") + " has no paint " + std::to_string(paint));
+    return;
+  }
+  renderer->setMaterial(car.Mats[paint]);
+}
+
 void _GameController::SpawnPlayer() {
   const Level_Data* level = currentLevelData();
   if (!level) return;
@@ -213,6 +228,7 @@ void _GameController::SpawnPlayer() {
     return;
   }
   player = allPlayers[car].PlayerObject;
+  paintPlayer(allPlayers[car], GameManager::Instance().CurrentMat);
   if (GameObject* p = player.get()) {
     p->transform()->setPosition(spawnPos);
     p->transform()->setRotation(spawnRot);

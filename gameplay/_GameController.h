@@ -77,6 +77,7 @@ class _GameController : public engine::Component, public LevelController {
   void InitializeLevel();
   void ActivateLevel();
   void SpawnPlayer();
+  static void paintPlayer(const Player_Attributes& car, int32_t paint);
   void EnableControls();
   void DisableControls();
   void ChangeCarCam();
