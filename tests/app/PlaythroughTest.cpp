@@ -324,23 +324,23 @@ namespace {
 // spawn of the level.
 TEST_F(PlaythroughTest, CoinsBuyTheLockedCoupeWhichThenDrivesTheLevel) {
   SaveData::Instance = std::make_shared<SaveData>();
-  SaveData::Instance->Coins = 620;
+  SaveData::Instance->Coins = 2620;
   GameManager::Instance().Initialized = true;
   eng->scenes().loadNow("VehicleSelection");
   step(2);
-  EXPECT_EQ(at("Canvas/Coins")->GetComponent<engine::Text>()->text, "620");
+  EXPECT_EQ(at("Canvas/Coins")->GetComponent<engine::Text>()->text, "2620");
   EXPECT_FALSE(shown("Canvas/Prev"));
   tap("Canvas/Next");
   EXPECT_TRUE(shown("Vehicles/Coupe"));
-  EXPECT_FALSE(shown("Canvas/Next")) << "the last car";
+  EXPECT_TRUE(shown("Canvas/Next")) << "eight more cars to see";
   EXPECT_FALSE(shown("Canvas/Play")) << "locked";
-  EXPECT_EQ(at("Canvas/Buy/Price")->GetComponent<engine::Text>()->text, "500");
+  EXPECT_EQ(at("Canvas/Buy/Price")->GetComponent<engine::Text>()->text, "2500");
   tap("Canvas/Buy");
   EXPECT_EQ(SaveData::Instance->Coins, 120);
   EXPECT_TRUE(shown("Canvas/Play"));
   nlohmann::json saved = savedFile();
   EXPECT_EQ(saved["Coins"], 120) << "bought and saved at once";
-  ASSERT_EQ(saved["Players"].size(), 2u);
+  ASSERT_EQ(saved["Players"].size(), 10u);
   EXPECT_EQ(saved["Players"][1]["Name"], "Coupe");
   EXPECT_EQ(saved["Players"][1]["Lock"], false);
 
