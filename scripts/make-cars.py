@@ -32,7 +32,7 @@ MODELS = [
     {
         "name": "Hatch", "paints": ["#d23a2a", "#f0f0f0"],
         "mass": 1100, "drive": 0,
-        "car": {"maxspeed": 175, "engineTorque": 1170, "brakeTorque": 5000, "steerAngle": 36,
+        "car": {"maxspeed": 175, "engineTorque": 1450, "brakeTorque": 5000, "steerAngle": 36,
                 "highSpeedSteerAngle": 8, "grip": 1.5, "steerGripLimit": 11, "yawStability": 6,
                 "suspensionStiffness": 30, "suspensionCompression": 6.0, "suspensionRelaxation": 4.5,
                 "rollInfluence": 0.1, "centerOfMass": [0, -0.25, 0.1], "downforce": 1.0, "airDrag": 0.36},
