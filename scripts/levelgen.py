@@ -827,7 +827,7 @@ class Level:
             objectives.append({"FinishPoint": f"{self.name}/{name}", "Instruction": text})
         objectives.append({"FinishPoint": None, "Instruction": self.final_instruction})
         return {
-            "LevelObject": self.scene_id, "EndCutObject": ["endCut"], "PrimaryPlayer": {"SpawnPoint": f"{self.name}/Spawn"},
+            "LevelObject": self.scene_id, "EndCutObject": ["endCut", "endCut2"], "PrimaryPlayer": {"SpawnPoint": f"{self.name}/Spawn"},
             "Objectives": objectives, "isTimeBased": self.timed, "Minutes": self.minutes, "Seconds": self.seconds,
             "GiveReward": True,
             "RewardLevels": [{"MinTime": 1, "MaxTime": 100, "RewardInfo": [{"RewardType": 0, "RewardAmount": self.reward}]}],
