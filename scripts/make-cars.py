@@ -74,7 +74,7 @@ MODELS = [
         "mass": 900, "drive": 2,
         "car": {"maxspeed": 180, "engineTorque": 2570, "brakeTorque": 4500, "steerAngle": 38,
                 "highSpeedSteerAngle": 9, "grip": 1.75, "steerGripLimit": 13, "yawStability": 6,
-                "suspensionStiffness": 24, "suspensionCompression": 5.0, "suspensionRelaxation": 3.5,
+                "suspensionStiffness": 30, "suspensionCompression": 5.0, "suspensionRelaxation": 3.5,
                 "rollInfluence": 0.1, "centerOfMass": [0, -0.3, -0.1], "downforce": 1.4, "airDrag": 0.4},
         "size": [1.75, 0.4, 3.5], "bodyY": 0.15, "wheel": 0.4, "travel": 0.38, "wheelbase": 2.3, "track": 0.81,
         "hinge": [0.85, -0.5, 0.25], "seatAt": [0.38, 0.25], "seatY": -0.6,
