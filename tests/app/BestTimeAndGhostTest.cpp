@@ -14,6 +14,7 @@
 
 #include "../platform/io/TempFolder.h"
 #include "GameRunFixture.h"
+#include "menus/LevelSelection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/LevelRecords.h"
@@ -109,16 +110,25 @@ TEST_F(LevelSelectionRecords, ButtonsShowTheBestTimeAndTheMedal) {
   eng->scenes().loadNow("LevelSelection");
   step(2);
   struct Case {
+    int mode;
     const char* button;
     const char* time;
     bool medal;
-  } cases[] = {{"Career1", "", false}, {"Career2", "1:01.50", true}, {"Career3", "1:30.00", true},
-               {"Free1", "0:42.25", false}, {"Free2", "", false}};
+  } cases[] = {{0, "Career1", "", false}, {0, "Career2", "1:01.50", true}, {0, "Career3", "1:30.00", true},
+               {1, "Free1", "0:42.25", false}, {1, "Free2", "", false}};
+  auto* screen = engine::GameObject::FindObjectOfType<LevelSelection>();
+  ASSERT_NE(screen, nullptr);
   for (const Case& c : cases) {
+    screen->SelectMode(c.mode);  // sets the buttons up as the player sees them
+    step();
     engine::GameObject* button = named(c.button);
     ASSERT_NE(button, nullptr) << c.button;
-    EXPECT_EQ(button->transform()->Find("Record")->gameObject()->GetComponent<engine::Text>()->text, c.time) << c.button;
-    EXPECT_EQ(button->transform()->Find("Medal")->gameObject()->activeSelf(), c.medal) << c.button;
+    engine::GameObject* record = button->transform()->Find("Record")->gameObject();
+    EXPECT_EQ(record->GetComponent<engine::Text>()->text, c.time) << c.button;
+    EXPECT_TRUE(record->activeInHierarchy()) << c.button << ": the time is on screen";
+    EXPECT_EQ(button->transform()->Find("Medal")->gameObject()->activeInHierarchy(), c.medal) << c.button;
+    screen->ToModes();
+    step();
   }
   const engine::Color gold = named("Career2")->transform()->Find("Medal")->gameObject()->GetComponent<engine::Image>()->color;
   const engine::Color bronze = named("Career3")->transform()->Find("Medal")->gameObject()->GetComponent<engine::Image>()->color;
