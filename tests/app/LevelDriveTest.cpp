@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <memory>
 
+#include "gameplay/BarrelRoller.h"
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
 #include "gameplay/_GameController.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/ui/UILayout.h"
@@ -43,7 +45,7 @@ std::string driveCaseName(const ::testing::TestParamInfo<DriveCase>& info) {
          std::to_string(info.param.car);
 }
 
-class LevelDriveTest : public GameRunFixture, public ::testing::WithParamInterface<DriveCase> {
+class LevelDrive : public GameRunFixture {
  protected:
   void TearDown() override {
     Input::controls().setStick({0, 0});
@@ -52,6 +54,17 @@ class LevelDriveTest : public GameRunFixture, public ::testing::WithParamInterfa
   bool runUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) step();
     return done();
+  }
+  /// The first driver walks into the door zone and gets in; returns once the controls show.
+  void board(_GameController* level) {
+    tap("Canvas/LineUpUi/Select");
+    step();
+    auto* drive = at("DriverA")->GetComponent<DriveVehicle>();
+    Input::controls().setStick({1, 0});
+    ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8));
+    Input::controls().setStick({0, 0});
+    ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15));
+    ASSERT_TRUE(runUntil([&] { return level->Game_Elements.Hud->activeSelf(); }, 9));
   }
   void tap(const std::string& path) {
     GameObject* o = at(path);
@@ -62,6 +75,8 @@ class LevelDriveTest : public GameRunFixture, public ::testing::WithParamInterfa
     step();
   }
 };
+
+class LevelDriveTest : public LevelDrive, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(LevelDriveTest, TheRouteIsDrivenToAWin) {
   const DriveCase& c = GetParam();
@@ -77,15 +92,8 @@ TEST_P(LevelDriveTest, TheRouteIsDrivenToAWin) {
   auto* route = root->GetComponent<LevelRoute>();
   ASSERT_NE(route, nullptr);
 
-  // Board: the first driver walks into the door zone and gets in.
-  tap("Canvas/LineUpUi/Select");
-  step();
-  auto* drive = at("DriverA")->GetComponent<DriveVehicle>();
-  Input::controls().setStick({1, 0});
-  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8));
-  Input::controls().setStick({0, 0});
-  ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15));
-  ASSERT_TRUE(runUntil([&] { return level->Game_Elements.Hud->activeSelf(); }, 9));
+  board(level);
+  if (HasFatalFailure()) return;
 
   GameObject* car = level->player.get();
   auto* controller = car->GetComponent<engine::CarController>();
@@ -142,5 +150,51 @@ std::vector<DriveCase> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, LevelDriveTest, ::testing::ValuesIn(allCases()), driveCaseName);
+
+}  // namespace
+
+namespace {
+
+// The stunt-roll trigger on the second jump of car-stunt level 2 rolls the shipped car in the
+// air, cuts to its own camera in slow motion, and the car lands on its wheels and drives on.
+TEST_F(LevelDrive, TheStuntRollOfCarStuntLevelTwoRollsTheCarAndItLands) {
+  GameManager& game = GameManager::Instance();
+  game.currentmode = CurrentMode::CarStuntMode;
+  game.CurrentLevel = 2;
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  board(level);
+  if (HasFatalFailure()) return;
+  GameObject* car = level->player.get();
+  auto* roller = car->GetComponent<BarrelRoller>();
+  ASSERT_NE(roller, nullptr) << "the shipped car carries BarrelRoller";
+  auto* controller = car->GetComponent<engine::CarController>();
+  controller->setInputSource(std::make_shared<RouteFollower>(at("StuntLevel2")->GetComponent<LevelRoute>()));
+  GameObject* rollCam = at("StuntLevel2/RollZone1/RollCam");
+  ASSERT_NE(rollCam, nullptr);
+  bool rolled = false, cutAway = false, slowed = false;
+  float mostBank = 0;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        rolled |= roller->isDoingBarrelRoll;
+        cutAway |= rollCam->activeInHierarchy();
+        slowed |= engine::Time::timeScale() < 0.5f;
+        if (roller->isDoingBarrelRoll) {
+          const float z = car->transform()->localEulerAngles().z;
+          mostBank = std::max(mostBank, std::min(z, 360 - z));
+        }
+        return rolled && !roller->isDoingBarrelRoll &&
+               glm::length(car->transform()->position() - at("StuntLevel2/RollZone1")->transform()->position()) > 60;
+      },
+      120));
+  controller->setInputSource(nullptr);
+  EXPECT_GT(mostBank, 150) << "the car went over on its roof";
+  EXPECT_TRUE(cutAway);
+  EXPECT_TRUE(slowed);
+  EXPECT_GT(car->transform()->up().y, 0.9f) << "it landed on its wheels";
+  EXPECT_EQ(level->GetComponent<GamePlayController>()->Chances, 3);
+  EXPECT_EQ(errors(), "");
+}
 
 }  // namespace
