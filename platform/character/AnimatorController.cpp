@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonAssetFile.h"
 #include "platform/core/JsonRecord.h"
 
 namespace engine {
@@ -147,13 +148,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const std::stri
 namespace {
 
 std::shared_ptr<Asset> loadAnimatorController(Assets& assets, const std::string& name) {
-  namespace fs = std::filesystem;
-  fs::path path = fs::path(assets.contentDir()) / "animators" / (name + ".json");
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("AnimatorController '" + name + "': no animators/" + name + ".json in " + assets.contentDir());
-  std::stringstream text;
-  text << in.rdbuf();
-  return AnimatorController::fromJson(name, text.str(), path.string());
+  JsonAssetFile file(assets, "AnimatorController", "animators", name);
+  return AnimatorController::fromJson(name, file.text(), file.path());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonAssetFile.h"
 
 namespace engine {
 
@@ -84,17 +85,9 @@ std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& name) {
     return m;
   }
   namespace fs = std::filesystem;
-  fs::path path = fs::path(assets.contentDir()) / "materials" / (name + ".json");
-  if (!fs::exists(path))
-    throw std::runtime_error("Material '" + name + "': no materials/" + name + ".json in " + assets.contentDir());
-  std::ifstream in(path);
-  nlohmann::json j;
-  try {
-    in >> j;
-  } catch (const std::exception& e) {
-    throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
-  }
-  if (!j.is_object()) throw std::runtime_error(path.string() + ": a material file holds one JSON object");
+  JsonAssetFile file(assets, "Material", "materials", name);
+  const fs::path path = file.path();
+  nlohmann::json j = file.object();
   auto m = std::make_shared<Material>(name);
   for (auto& [key, value] : j.items()) {
     try {

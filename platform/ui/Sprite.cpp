@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonAssetFile.h"
 
 namespace engine {
 
@@ -34,16 +35,10 @@ std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
   if (auto s = Sprite::builtIn(name)) return s;
   namespace fs = std::filesystem;
   fs::path dir = fs::path(assets.contentDir()) / "sprites";
-  fs::path json = dir / (name + ".json");
-  if (fs::exists(json)) {
-    std::ifstream in(json);
-    nlohmann::json j;
-    try {
-      in >> j;
-    } catch (const std::exception& e) {
-      throw std::runtime_error(json.string() + ": " + e.what());
-    }
-    if (!j.is_object()) throw std::runtime_error(json.string() + ": a sprite file holds one JSON object");
+  JsonAssetFile file(assets, "Sprite", "sprites", name);
+  if (file.exists()) {
+    const fs::path json = file.path();
+    nlohmann::json j = file.object();
     auto sprite = std::make_shared<Sprite>(name);
     for (auto& [key, value] : j.items()) {
       try {

@@ -1,0 +1,85 @@
+// The JSON asset files of the content folder: materials, sprites and animator controllers are all
+// read through one reader, so a missing, broken or wrong-shaped file gives the same kind of
+// error, naming the asset or the file, for each of them.
+#include "platform/core/JsonAssetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../io/TempFolder.h"
+#include "platform/character/AnimatorController.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+struct Kind {
+  const char* kind;
+  const char* folder;
+  std::function<void(Assets&, const std::string&)> load;
+};
+
+const Kind kKinds[] = {
+    {"Material", "materials", [](Assets& a, const std::string& n) { a.load<Material>(n); }},
+    {"Sprite", "sprites", [](Assets& a, const std::string& n) { a.load<Sprite>(n); }},
+    {"AnimatorController", "animators", [](Assets& a, const std::string& n) { a.load<AnimatorController>(n); }},
+};
+
+std::string errorOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
+  testing_support::TempFolder dir;
+  EngineOptions options;
+  options.contentDir = dir.path();
+  Engine engine(options);
+  struct Case {
+    const char* what;
+    const char* text;  // null: no file
+    std::string expected;
+  };
+  for (const Kind& k : kKinds) {
+    std::filesystem::create_directories(dir / k.folder);
+    const std::string file = dir / (std::string(k.folder) + "/Broken.json");
+    const Case cases[] = {
+        {"missing", nullptr, std::string(k.kind) + " 'Broken': no " + k.folder + "/Broken.json in " + dir.path()},
+        {"not JSON", "{\"color\": ", file + ": not valid JSON: "},
+        {"not an object", "[1, 2]", file + ": the file holds one JSON object, not array"},
+    };
+    for (const Case& c : cases) {
+      std::filesystem::remove(file);
+      if (c.text) std::ofstream(file) << c.text;
+      Assets assets(dir.path());
+      std::string error = errorOf([&] { k.load(assets, "Broken"); });
+      if (k.kind == std::string("AnimatorController") && c.text && c.text[0] == '[') {
+        // A controller's record reader names the shape its own way.
+        EXPECT_NE(error.find(file + ": expected a JSON object"), std::string::npos) << error;
+        continue;
+      }
+      EXPECT_NE(error.find(c.expected), std::string::npos) << k.kind << ", " << c.what << ": " << error;
+    }
+  }
+}
+
+TEST(JsonAssetFile, AFolderWhereTheFileShouldBeIsMissingNotAStreamError) {
+  testing_support::TempFolder dir;
+  std::filesystem::create_directories(dir / "materials/Odd.json");
+  Assets assets(dir.path());
+  JsonAssetFile file(assets, "Material", "materials", "Odd");
+  EXPECT_FALSE(file.exists());
+  EXPECT_NE(errorOf([&] { file.text(); }).find("Material 'Odd': no materials/Odd.json"), std::string::npos);
+}
+
+}  // namespace
