@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 struct LogState {
   FILE* file = nullptr;
+  std::string path;
+  bool fileFailed = false;  // a write failed and was reported; reported again only after a reopen
   LogLevel consoleLevel = LogLevel::Warning;
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
@@ -36,8 +38,17 @@ void Log::write(LogLevel level, const std::string& line) {
   LogState& s = state();
   if (level >= s.consoleLevel) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
   if (s.file) {
-    std::fprintf(s.file, "%s%s\n", prefix(level), line.c_str());
-    std::fflush(s.file);
+    bool wrote = std::fprintf(s.file, "%s%s\n", prefix(level), line.c_str()) >= 0;
+    wrote = std::fflush(s.file) == 0 && wrote;
+    if (!wrote && !s.fileFailed) {
+      // Once, on the terminal and to the listeners: the file itself is what fails.
+      s.fileFailed = true;
+      const std::string problem = "The log file " + s.path + " cannot be written (" + std::strerror(errno) +
+                                  "); its lines are lost, the terminal still shows warnings and errors";
+      std::fprintf(stderr, "%s%s\n", prefix(LogLevel::Warning), problem.c_str());
+      auto listeners = s.listeners;
+      for (auto& [id, fn] : listeners) fn(LogLevel::Warning, problem);
+    }
   }
   // Copy: a listener may remove itself.
   auto listeners = s.listeners;
@@ -52,6 +63,8 @@ bool Log::openFile(const std::string& path, std::string* error) {
     return false;
   }
   state().file = f;
+  state().path = path;
+  state().fileFailed = false;
   return true;
 }
 

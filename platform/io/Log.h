@@ -17,7 +17,9 @@ class Log {
   static void error(const std::string& line);
   static void write(LogLevel level, const std::string& line);
 
-  /// Opens (appends to) a log file; returns false with the reason in `error` on failure.
+  /// Opens (appends to) a log file; returns false with the reason in `error` on failure. A later
+  /// failed write (a full disk) is reported once, as a warning on the terminal and to the
+  /// listeners, and the log goes on.
   static bool openFile(const std::string& path, std::string* error = nullptr);
   static void closeFile();
   /// The lowest level shown on the terminal (warnings by default).
