@@ -71,6 +71,13 @@ int runGame(const Options& options) {
     engine::Application::setUrlSink([](const std::string& url) { engine::Log::info("open URL: " + url); });
   }
   installSystems(engine, options);
+  // A scene the game must show but cannot load ends the run with an error, so that no player,
+  // bot or test run goes on, stuck, behind it.
+  std::string sceneFailure;
+  engine.scenes().loadFailed.add(&sceneFailure, [&](const std::string& message) {
+    if (sceneFailure.empty()) sceneFailure = message;
+    engine.requestQuit();
+  });
   RunRecorder* recorder = engine.addSystem(std::make_unique<RunRecorder>());
   if (options.level) {
     RunReport& r = recorder->report();
@@ -139,6 +146,10 @@ int runGame(const Options& options) {
     window.quitAfterSeconds = options.quitAfter;
     window.screenshotPath = options.screenshot;
     code = engine::runWindowed(engine, window);
+  }
+  if (!sceneFailure.empty()) {
+    std::fprintf(stderr, "stuntcar: quit because a scene could not be loaded\n");
+    if (code == 0) code = 1;
   }
   if (scenario) {
     scenario->runEnded();

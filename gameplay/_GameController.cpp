@@ -588,7 +588,8 @@ void _GameController::LoadScene(std::string sceneName) {
 
 engine::Routine _GameController::LoadSceneRoutine(std::string sceneName) {
   co_await engine::waitSeconds(1);
-  async = engine::SceneManager::get().LoadSceneAsync(sceneName);
+  const char* field = sceneName == NextScene ? "NextScene" : sceneName == PreviousScene ? "PreviousScene" : "LoadScene";
+  async = engine::SceneManager::get().LoadSceneAsync(sceneName, fieldOf(field));
   co_await engine::waitLoad(async);
 }
 

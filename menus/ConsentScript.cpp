@@ -39,7 +39,7 @@ void ConsentScript::Yes() {
 
 void ConsentScript::No() {
   if (dialog) dialog->SetActive(false);
-  engine::SceneManager::get().LoadScene(SplashScreen);
+  engine::SceneManager::get().LoadScene(SplashScreen, fieldOf("SplashScreen"));
 }
 
 void ConsentScript::openPrivacyPolicy() { engine::Application::OpenURL(PrivacyPolicyLink); }

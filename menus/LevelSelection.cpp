@@ -211,17 +211,17 @@ void LevelSelection::PlayLevel(int level) {
 
 engine::Routine LevelSelection::LevelStart() {
   if (LoadingCheck) co_await engine::waitSeconds(1);
-  async = engine::SceneManager::get().LoadSceneAsync(NextScene);
+  async = engine::SceneManager::get().LoadSceneAsync(NextScene, fieldOf("NextScene"));
   co_await engine::waitLoad(async);
 }
 
 void LevelSelection::Update() {
-  if (menus::BackKeyHeld()) engine::SceneManager::get().LoadScene(PreviousScene);
+  if (menus::BackKeyHeld()) engine::SceneManager::get().LoadScene(PreviousScene, fieldOf("PreviousScene"));
   if (async)
     if (engine::Text* t = percentText.get()) t->text = menus::LoadingPercent(async->progress());
 }
 
-void LevelSelection::BackBtn() { engine::SceneManager::get().LoadScene(PreviousScene); }
+void LevelSelection::BackBtn() { engine::SceneManager::get().LoadScene(PreviousScene, fieldOf("PreviousScene")); }
 
 void LevelSelection::WatchVideoForLevel() {
   menus::RequestRewardedVideo(this, &LevelSelection::UnlockLeveldReward, InfoText.get());

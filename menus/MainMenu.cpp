@@ -75,7 +75,7 @@ void MainMenu::PlayBtn() {
 
 engine::Routine MainMenu::LevelStart() {
   if (LoadingCheck) co_await engine::waitSeconds(1);
-  async = engine::SceneManager::get().LoadSceneAsync(NextSceneName);
+  async = engine::SceneManager::get().LoadSceneAsync(NextSceneName, fieldOf("NextSceneName"));
   co_await engine::waitLoad(async);
 }
 

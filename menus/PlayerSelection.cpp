@@ -186,7 +186,7 @@ void PlayerSelection::PlayLevel() {
 
 engine::Routine PlayerSelection::LevelStart() {
   if (LoadingCheck) co_await engine::waitSeconds(1);
-  async = engine::SceneManager::get().LoadSceneAsync(NextScene);
+  async = engine::SceneManager::get().LoadSceneAsync(NextScene, fieldOf("NextScene"));
   co_await engine::waitLoad(async);
 }
 
@@ -197,7 +197,7 @@ void PlayerSelection::Update() {
 
 void PlayerSelection::BackBtn() {
   LogEvents::Instance().Event("player_selection_to_main_menu", "player_selection_to_main_menu", "completed");
-  engine::SceneManager::get().LoadScene(PreviousScene);
+  engine::SceneManager::get().LoadScene(PreviousScene, fieldOf("PreviousScene"));
 }
 
 void PlayerSelection::WatchVideo() {

@@ -49,5 +49,5 @@ engine::Routine SplashScreen::StartGame() {
     co_await engine::nextFrame();
   }
   if (engine::Image* bar = fillImg.get(); bar && bar->imageType == engine::Image::Type::Filled) bar->setFillAmount(1);
-  engine::SceneManager::get().LoadScene(NextSceneName);
+  engine::SceneManager::get().LoadScene(NextSceneName, fieldOf("NextSceneName"));
 }

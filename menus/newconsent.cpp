@@ -47,7 +47,7 @@ void newconsent::play() {
 
 engine::Routine newconsent::PlayCall() {
   co_await engine::waitSeconds(kPlayDelaySeconds);
-  engine::SceneManager::get().LoadScene(kNextScene);
+  engine::SceneManager::get().LoadScene(kNextScene, fieldOf("next scene"));
 }
 
 void newconsent::TurnOfFSplash() {

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+std::string Component::fieldOf(const char* field) const {
+  return type().name() + "." + field + " on object '" + name() + "'";
+}
+
 const ComponentType& Component::staticType() {
   static const ComponentType& t = ComponentType::defineRoot("Component");
   return t;

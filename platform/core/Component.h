@@ -31,6 +31,8 @@ class Component : public Object {
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
   const std::string& name() const override;
+  /// "Type.field on object 'Name'", for messages about a value this component holds.
+  std::string fieldOf(const char* field) const;
   virtual const ComponentType& type() const = 0;
   static const ComponentType& staticType();
 

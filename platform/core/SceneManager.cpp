@@ -55,14 +55,15 @@ std::string SceneManager::noSceneMessage(const std::string& name) const {
 
 const std::string& SceneManager::activeSceneName() const { return engine_.activeScene()->name(); }
 
-void SceneManager::LoadScene(const std::string& name) {
+void SceneManager::LoadScene(const std::string& name, const std::string& requestedBy) {
   pendingName_ = name;
+  pendingRequestedBy_ = requestedBy;
   pending_ = true;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, const std::string& requestedBy) {
   auto op = std::make_shared<AsyncOperation>();
-  queuedAsync_.push_back({name, op});
+  queuedAsync_.push_back({name, requestedBy, op});
   return op;
 }
 
@@ -98,21 +99,22 @@ void SceneManager::endOfFrame() {
     try {
       loadNow(pendingName_);
     } catch (const std::exception& e) {
-      Log::error(std::string("scene load failed: ") + e.what());
+      reportFailure(e.what(), pendingRequestedBy_);
     }
     return;
   }
   if (!async_ && !queuedAsync_.empty()) {
-    auto [name, op] = queuedAsync_.front();
+    QueuedLoad load = queuedAsync_.front();
     queuedAsync_.erase(queuedAsync_.begin());
-    std::string path = findFile("scenes", name);
+    std::string path = findFile("scenes", load.name);
     if (path.empty()) {
-      Log::error("scene load failed: " + noSceneMessage(name));
-      op->markFailed(noSceneMessage(name));
+      load.op->markFailed(noSceneMessage(load.name));
+      reportFailure(noSceneMessage(load.name), load.requestedBy);
       return;
     }
-    async_ = std::make_unique<SceneBuild>(engine_, name, path);
-    asyncOp_ = op;
+    async_ = std::make_unique<SceneBuild>(engine_, load.name, path);
+    asyncOp_ = load.op;
+    asyncRequestedBy_ = load.requestedBy;
     return;  // the work starts next frame
   }
   if (!async_) return;
@@ -132,11 +134,18 @@ void SceneManager::endOfFrame() {
     }
     asyncOp_->setProgress(async_->progress());
   } catch (const std::exception& e) {
-    Log::error(std::string("scene load failed: ") + e.what());
     async_.reset();
     asyncOp_->markFailed(e.what());
     asyncOp_.reset();
+    reportFailure(e.what(), asyncRequestedBy_);
   }
+}
+
+void SceneManager::reportFailure(const std::string& error, const std::string& requestedBy) {
+  std::string message = "scene load failed: " + error;
+  if (!requestedBy.empty()) message += "; the scene was named by " + requestedBy;
+  Log::error(message);
+  loadFailed.raise(message);
 }
 
 }  // namespace engine

@@ -20,12 +20,13 @@ class SceneManager {
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
-  /// Loads the scene at the end of this frame. An unknown scene is logged as an error and the
-  /// current scene stays.
-  void LoadScene(const std::string& name);
+  /// Loads the scene at the end of this frame. A scene that cannot be loaded is logged as an
+  /// error naming `requestedBy` (the component and field that named the scene, see fieldOf),
+  /// raises loadFailed, and the current scene stays.
+  void LoadScene(const std::string& name, const std::string& requestedBy = "");
   /// Starts loading; the returned operation's progress rises over the next frames and isDone
-  /// turns true in the frame the scene becomes active.
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  /// turns true in the frame the scene becomes active. Fails as LoadScene does.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, const std::string& requestedBy = "");
   /// Loads at once (start-up and tests); throws SceneError on a bad file.
   void loadNow(const std::string& name);
 
@@ -40,6 +41,8 @@ class SceneManager {
   const std::string& activeSceneName() const;
   /// Raised after a scene became active, with its name.
   Event<const std::string&> sceneLoaded;
+  /// Raised when a LoadScene or LoadSceneAsync failed, with the error (also logged).
+  Event<const std::string&> loadFailed;
 
   /// Called by the engine at the end of each frame.
   void endOfFrame();
@@ -51,14 +54,19 @@ class SceneManager {
   void activate(SceneBuild& build);
   std::vector<std::string> roots() const;
   std::string noSceneMessage(const std::string& name) const;
+  void reportFailure(const std::string& error, const std::string& requestedBy);
 
   Engine& engine_;
   std::vector<std::string> searchPaths_;
-  std::string pendingName_;
+  std::string pendingName_, pendingRequestedBy_, asyncRequestedBy_;
   bool pending_ = false;
   std::unique_ptr<SceneBuild> async_;
   std::shared_ptr<AsyncOperation> asyncOp_;
-  std::vector<std::pair<std::string, std::shared_ptr<AsyncOperation>>> queuedAsync_;
+  struct QueuedLoad {
+    std::string name, requestedBy;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  std::vector<QueuedLoad> queuedAsync_;
 };
 
 }  // namespace engine
