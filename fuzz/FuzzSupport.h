@@ -1,0 +1,24 @@
+#pragma once
+// Shared by the fuzz targets: a scratch folder for the files a target writes, and the check that
+// turns a broken property into a crash the fuzzer keeps.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+
+/// A folder of this process for the files a target writes (in memory when /dev/shm exists).
+const std::string& scratchFolder();
+
+/// Writes `bytes` to `path`, replacing it.
+void writeFile(const std::string& path, const std::string& bytes);
+
+/// Stops the run with `what` when a property does not hold.
+inline void require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "property broken: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace fuzz
