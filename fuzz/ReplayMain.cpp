@@ -1,5 +1,6 @@
 // Runs a fuzz target's input function over files and folders given on the command line, without
 // the fuzzer: the test suite replays the shipped files and the inputs that once crashed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

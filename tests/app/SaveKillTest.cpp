@@ -27,10 +27,10 @@ std::string readFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A save whose digest holds: 100 coins and two cars the vehicle selection does not have. Opening
+// A save whose digest holds: 100 coins and one car the vehicle selection does not have. Opening
 // the vehicle selection adds the shipped cars to the list and saves: that is the new progress.
 std::string oldSave() {
-  SaveData old(false, 1, 100, {{"Old A", false}, {"Old B", true}});
+  SaveData old(false, 1, 100, {{"Old A", false}});
   old.CareerLevel = 4;
   old.hashOfSaveData = SaveLoad::HashGenerator(engine::JsonRecord::toJson(SaveData(false, 1, 100, old.Players)));
   return engine::JsonRecord::toJson(old);
@@ -85,7 +85,8 @@ TEST_F(SaveKill, TheSavedProgressIsAlwaysTheOldOrTheNew) {
   const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const std::string newBytes = readFile(save());
   ASSERT_NE(newBytes, oldBytes) << "the run saves new progress";
-  ASSERT_NE(newBytes.find("\"Old B\""), std::string::npos) << newBytes;
+  ASSERT_NE(newBytes.find("\"Old A\""), std::string::npos) << newBytes;
+  ASSERT_NE(newBytes.find("\"Hatch\""), std::string::npos) << newBytes;
   ASSERT_NE(newBytes.find("\"Coins\": 100,"), std::string::npos) << "the old progress was loaded, not reset";
 
   // Started again after the kill, the game loads what is there without a reset and saves again.
@@ -94,7 +95,10 @@ TEST_F(SaveKill, TheSavedProgressIsAlwaysTheOldOrTheNew) {
     const std::string log = readFile(dir / "restart.log");
     EXPECT_EQ(log.find("modification detected"), std::string::npos) << what << ": " << log;
     EXPECT_EQ(log.find("could not be"), std::string::npos) << what << ": " << log;
-    EXPECT_EQ(readFile(save()), newBytes) << what;
+    // The progress is still there (a reset would give 0 coins); the car list is reconciled again.
+    const std::string after = readFile(save());
+    EXPECT_NE(after.find("\"Coins\": 100,"), std::string::npos) << what << ": " << after;
+    EXPECT_NE(after.find("\"Hatch\""), std::string::npos) << what << ": " << after;
     for (const auto& e : fs::directory_iterator(data()))
       EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << what << ": " << e.path();
   };

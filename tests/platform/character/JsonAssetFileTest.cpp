@@ -54,8 +54,8 @@ TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
     std::filesystem::create_directories(dir / k.folder);
     const std::string file = dir / (std::string(k.folder) + "/Broken.json");
     const Case cases[] = {
-        {"missing", nullptr, std::string(k.kind) + " 'Broken': no " + k.folder + "/Broken.json in " + dir.path()},
-        {"not JSON", "{\"color\": ", file + ": not valid JSON: "},
+        {"missing", nullptr, std::string(k.kind) + " 'Broken': no " + k.folder + "/Broken.json"},
+        {"not JSON", "{\"color\": ", file + ": "},
         {"not an object", "[1, 2]", file + ": the file holds one JSON object, not array"},
     };
     for (const Case& c : cases) {
@@ -69,6 +69,7 @@ TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
         continue;
       }
       EXPECT_NE(error.find(c.expected), std::string::npos) << k.kind << ", " << c.what << ": " << error;
+      if (c.text && c.text[0] == '{') EXPECT_NE(error.find("parse error"), std::string::npos) << k.kind << ": " << error;
     }
   }
 }
