@@ -1,10 +1,14 @@
 #pragma once
 // A multicast event. A listener is an object and one of its member functions (or a free
 // function); the same pair may be attached several times and is then called once per
-// attachment. Removing takes away one attachment. Raising calls listeners in attachment order
-// and is safe when a listener adds or removes listeners, itself included, during the raise:
-// listeners removed during a raise are not called, those added are called from the next raise.
+// attachment. Removing takes away one attachment. Raising calls, in attachment order, every
+// attachment that was in place when the raise began, once, and is safe when a listener adds or
+// removes listeners, itself included, during the raise: one removed during the raise by another
+// listener is still called in that raise (it was attached when the raise began) and not after
+// it; one added is called from the next raise. A listener whose engine object has been freed
+// is never called.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -41,32 +45,35 @@ class Event {
     removeMatching(l);
   }
   void clear() {
-    for (auto& l : listeners_) l.removed = true;
+    for (auto& l : listeners_) markRemoved(l);
     compact();
   }
 
   /// Number of live attachments.
   int count() const {
     int n = 0;
-    for (auto& l : listeners_) n += l.removed ? 0 : 1;
+    for (auto& l : listeners_) n += l.removedAt ? 0 : 1;
     return n;
   }
   template <class T>
   int count(T* instance, void (T::*method)(Args...)) const {
     Listener probe = make(instance, method);
     int n = 0;
-    for (auto& l : listeners_) n += (!l.removed && same(l, probe)) ? 1 : 0;
+    for (auto& l : listeners_) n += (!l.removedAt && same(l, probe)) ? 1 : 0;
     return n;
   }
 
   void raise(Args... args) {
     ++raising_;
-    size_t n = listeners_.size();
+    // Entries are only compacted once no raise runs, so the first n are those attached now;
+    // one removed after `began` was attached when this raise began and is still called.
+    const size_t n = listeners_.size();
+    const uint64_t began = ++clock_;
     for (size_t i = 0; i < n; ++i) {
-      if (listeners_[i].removed) continue;
+      if (listeners_[i].removedAt && listeners_[i].removedAt < began) continue;
       // A listener whose object has been freed is skipped and dropped.
       if (listeners_[i].owner.valid() && !ObjectTable::instance().resolve(listeners_[i].owner)) {
-        listeners_[i].removed = true;
+        markRemoved(listeners_[i]);
         continue;
       }
       auto call = listeners_[i].call;  // copy: the vector may grow during the call
@@ -84,7 +91,7 @@ class Event {
     size_t methodSize = 0;
     ObjectId owner;  // set when the instance is an engine object
     std::function<void(Args...)> call;
-    bool removed = false;
+    uint64_t removedAt = 0;  // 0 while attached; else the clock_ value of its removal
   };
 
   template <class T>
@@ -110,20 +117,24 @@ class Event {
   }
   void removeMatching(const Listener& probe) {
     for (auto& l : listeners_)
-      if (!l.removed && same(l, probe)) {
-        l.removed = true;
+      if (!l.removedAt && same(l, probe)) {
+        markRemoved(l);
         break;
       }
     compact();
   }
+  void markRemoved(Listener& l) {
+    if (!l.removedAt) l.removedAt = ++clock_;
+  }
   void compact() {
     if (raising_ > 0) return;
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.removed; }),
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return l.removedAt != 0; }),
                      listeners_.end());
   }
 
   std::vector<Listener> listeners_;
   int raising_ = 0;
+  uint64_t clock_ = 0;  // orders raises and removals
 };
 
 }  // namespace engine

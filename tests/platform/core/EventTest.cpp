@@ -37,6 +37,48 @@ TEST(Events, RaiseInAttachmentOrderWithDuplicatesAndSelfRemoval) {
   EXPECT_EQ(e.count(&a, &Listener::OnFire), 1);
 }
 
+// Every attachment in place when a raise begins is called once in it, also when another listener
+// detaches it first; a detached one is not called from the next raise on.
+TEST(Events, ListenerDetachedByAnotherDuringARaiseIsStillCalledInThatRaise) {
+  Event<> e;
+  std::vector<std::string> log;
+  Listener b{&e, &log, "b"}, c{&e, &log, "c"};
+  int first = 0;
+  e.add(&first, [&] {
+    log.push_back("a");
+    e.remove(&b, &Listener::OnFire);  // later in the list
+    e.remove(&first);                 // itself, already running
+  });
+  e.add(&b, &Listener::OnFire);
+  e.add(&c, &Listener::OnFire);
+  e.raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  log.clear();
+  e.raise();
+  EXPECT_EQ(log, std::vector<std::string>{"c"});
+  EXPECT_EQ(e.count(), 1);
+}
+
+// A raise from inside a listener sees the list as it is then; the outer raise still calls each
+// attachment it began with, once.
+TEST(Events, NestedRaiseSkipsWhatWasDetachedBeforeItBegan) {
+  Event<> e;
+  std::vector<std::string> log;
+  Listener b{&e, &log, "b"};
+  int first = 0;
+  bool nested = false;
+  e.add(&first, [&] {
+    log.push_back("a");
+    if (nested) return;
+    nested = true;
+    e.remove(&b, &Listener::OnFire);
+    e.raise();  // b was detached before this raise began
+  });
+  e.add(&b, &Listener::OnFire);
+  e.raise();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "b"}));
+}
+
 TEST(Events, ListenerAddedDuringARaiseIsCalledFromTheNextRaise) {
   Event<int> e;
   std::vector<int> seen;
