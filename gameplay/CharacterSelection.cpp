@@ -19,7 +19,20 @@ void CharacterSelection::reflect(engine::TypeBuilder<CharacterSelection>& t) {
       .method("SetNextPrev", &CharacterSelection::SetNextPrev);
 }
 
+void CharacterSelection::Start() {
+  // The arrows start as the index in view says, whatever the scene left them as.
+  CharIndex = clampedIndex(CharIndex);
+  SetNextPrev();
+}
+
+int32_t CharacterSelection::clampedIndex(int32_t index) const {
+  const int32_t last = totalCharNo > 0 ? totalCharNo - 1 : 0;
+  return index < 0 ? 0 : (index > last ? last : index);
+}
+
 void CharacterSelection::Next() {
+  // At the end of the line-up a press changes nothing: the index must name a driver.
+  if (clampedIndex(CharIndex + 1) == CharIndex) return SetNextPrev();
   CharIndex += 1;
   if (engine::GameObject* cam = CharCam.get()) target = cam->transform()->position() - engine::Vector3(kSpacing, 0, 0);
   nextee = true;
@@ -27,6 +40,7 @@ void CharacterSelection::Next() {
 }
 
 void CharacterSelection::Prev() {
+  if (clampedIndex(CharIndex - 1) == CharIndex) return SetNextPrev();
   CharIndex -= 1;
   if (engine::GameObject* cam = CharCam.get()) target = cam->transform()->position() + engine::Vector3(kSpacing, 0, 0);
   prevee = true;
@@ -36,13 +50,8 @@ void CharacterSelection::Prev() {
 void CharacterSelection::SetNextPrev() {
   engine::GameObject* prev = PrevBtn.get();
   engine::GameObject* next = NextBtn.get();
-  if (CharIndex == 0) {
-    if (prev) prev->SetActive(false);
-    if (next) next->SetActive(true);
-    return;
-  }
-  if (prev) prev->SetActive(true);
-  if (next) next->SetActive(CharIndex != totalCharNo - 1);
+  if (prev) prev->SetActive(CharIndex > 0);
+  if (next) next->SetActive(CharIndex < totalCharNo - 1);
 }
 
 bool CharacterSelection::moveCamera(float step) {

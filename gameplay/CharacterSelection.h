@@ -1,7 +1,8 @@
 #pragma once
 // Browses the driver line-up: the characters stand 4 units apart along world x (the next one
 // towards lower x), and the previous and next buttons slide the camera one character over at
-// a constant speed. Only the camera moves; CharIndex is the character in view.
+// a constant speed. Only the camera moves; CharIndex is the character in view, always one of
+// the line-up (0 .. totalCharNo - 1), and the arrows show only where there is a character to go to.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -24,15 +25,19 @@ class CharacterSelection : public engine::Component {
   bool prevee = false;
   engine::Vector3 target{0};
 
+  /// One character on; at the last one nothing moves.
   void Next();
+  /// One character back; at the first one nothing moves.
   void Prev();
   /// Hides the previous button at the first character and the next button at the last.
   void SetNextPrev();
 
+  void Start() override;
   void Update() override;
   static void reflect(engine::TypeBuilder<CharacterSelection>& t);
 
  private:
   /// Moves the camera towards target; true once it is within 0.001.
   bool moveCamera(float step);
+  int32_t clampedIndex(int32_t index) const;
 };
