@@ -155,10 +155,15 @@ bool AdsManager_Admob::IsRewardedVideoAvailable() {
 
 void AdsManager_Admob::ShowRewardedVideo() {
   if (adPriority != AdPriority::Admob) return;
-  if (IsRewardedVideoLoaded())
+  if (IsRewardedVideoLoaded()) {
+    // The player asked for this video from a screen an interstitial was shown over: the
+    // interstitial gives way, or the press would show nothing while the reward stays unpaid.
+    if (engine::AdNetwork::current().dismissInterstitial())
+      engine::Log::info("Interstitial closed for the rewarded video asked for");
     admobRewardBasedVideo->show();
-  else
+  } else {
     RequestAdmobRewardedVideo();
+  }
 }
 
 // ---- network call-backs (always on the main thread) ----

@@ -79,7 +79,8 @@ class AdsManager_Admob : public engine::Component {
   bool IsRewardedVideoLoaded() const;
   /// True when the rewarded video is loaded; otherwise starts a new request and returns false.
   bool IsRewardedVideoAvailable();
-  /// Only when Admob serves full-screen ads: shows the rewarded video if loaded, else requests one.
+  /// Only when Admob serves full-screen ads: shows the rewarded video if loaded (an interstitial
+  /// still up is closed first), else requests one.
   void ShowRewardedVideo();
   void RequestAndShowAdmobBanner();
   void HideAdmobBanner();

@@ -148,6 +148,13 @@ bool AdNetwork::closeCurrent() {
   return true;
 }
 
+bool AdNetwork::dismissInterstitial() {
+  auto showing = currentShowing();
+  if (!showing || showing->format != AdFormat::Interstitial) return false;
+  endShowing();
+  return true;
+}
+
 std::vector<VisibleBanner> AdNetwork::visibleBanners() const {
   std::vector<VisibleBanner> out;
   for (auto& weak : state_->banners)

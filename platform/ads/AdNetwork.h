@@ -74,6 +74,9 @@ class AdNetwork final : public EngineSystem {
   /// The player pressed the close button. Returns false (nothing happens) when no ad is up or
   /// its close button is not shown yet. Closing a rewarded ad before its end gives no reward.
   bool closeCurrent();
+  /// Ends a showing interstitial at once, close button or not, as if the player had closed it
+  /// (its closed call-back follows). Returns false when no interstitial is up.
+  bool dismissInterstitial();
   /// Banners that are loaded and not hidden, in creation order.
   std::vector<VisibleBanner> visibleBanners() const;
 
