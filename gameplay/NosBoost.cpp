@@ -7,6 +7,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarUserControl.h"
 
 ENGINE_REGISTER_COMPONENT(NosBoost)
 
@@ -73,8 +74,11 @@ void NosBoost::Nitro() {
   engine::CarController* c = car();
   const float speed = c ? c->speed() : 0.0f;
   engine::AudioSource* source = nitroAudioSource.get();
+  // The player fires the nitro by holding its key or button, as long as the tank lasts.
+  const auto* player = GetComponent<engine::CarUserControl>();
+  const bool held = player && player->nitroHeld();
 
-  if (usingNitro && nitroCapacity > 0 && speed > 0) {
+  if ((usingNitro || held) && nitroCapacity > 0 && speed > 0) {
     once = true;
     c->maxspeed = currentMaxSpeed + addedNitroSpeed;
     nitroCapacity = MoveTowards(nitroCapacity, 0.0f, nitroDepletionRate * dt);
@@ -103,7 +107,7 @@ void NosBoost::Nitro() {
     source->volume = Lerp(source->volume, 0.0f, 2 * dt);
     source->pitch = Lerp(source->pitch, 1.0f, 2 * dt);
   }
-  if (usingNitro) return;  // boost in force but cannot fire: no refill until it ends
+  if (usingNitro || held) return;  // asked for but cannot fire: no refill until it ends
   if (nitroRegenerateRate > 0) {
     nitroCapacity = MoveTowards(nitroCapacity, 1.0f, nitroRegenerateRate * dt);
     setEffects(false);

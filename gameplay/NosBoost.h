@@ -1,6 +1,7 @@
 #pragma once
-// The car's nitro tank. A boost pad (UseBoost) puts a 3 s boost in force; while it is in force
-// and the tank is not empty and the car moves forward, every physics step raises the top speed,
+// The car's nitro tank. A boost pad (UseBoost) puts a 3 s boost in force, and the player fires
+// it by holding the nitro key or button; while either lasts and the tank is not empty and the
+// car moves forward, every physics step raises the top speed,
 // pushes the car forward, drains the tank, swells the looping nitro sound and shows the nitro
 // effects. The first step that does not fire winds the boost down: top speed back and the
 // player's input cut for 0.1 s. Once no boost is in force the tank refills slowly.

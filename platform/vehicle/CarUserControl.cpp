@@ -21,6 +21,8 @@ class GatedPlayerInput final : public CarInputSource {
     if (!owner || !owner->inControl()) return {};
     return in;
   }
+  /// The nitro command of the last step read (keys, pad, on-screen button).
+  bool nitro() const { return player_.command().nitro; }
 
  private:
   PlayerCarInput player_;
@@ -34,6 +36,10 @@ void CarUserControl::reflect(TypeBuilder<CarUserControl>& t) { t.field("controls
 bool CarUserControl::inControl() const {
   const GameObject* c = controls.get();
   return !c || c->activeInHierarchy();
+}
+
+bool CarUserControl::nitroHeld() const {
+  return input_ && inControl() && static_cast<const GatedPlayerInput*>(input_.get())->nitro();
 }
 
 void CarUserControl::Awake() {

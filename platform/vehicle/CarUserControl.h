@@ -21,6 +21,9 @@ class CarUserControl : public Component {
 
   /// True when the player's commands reach the car now.
   bool inControl() const;
+  /// True while the player holds nitro (Left Shift, the pad's X, the on-screen nitro button)
+  /// and is in control; read before the last physics step.
+  bool nitroHeld() const;
 
   void Awake() override;
   void OnDestroy() override;
