@@ -27,6 +27,8 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Log.h"
+#include "state/SaveData.h"
+#include "state/SaveLoad.h"
 
 namespace app {
 
@@ -178,6 +180,8 @@ int runGame(const Options& options) {
     }
   }
   engine::Preferences::Save();
+  // Coins picked up in a level that was never left live only in memory: keep them.
+  if (SaveData::Instance) SaveLoad::SaveProgress();
   return code;
 }
 

@@ -101,7 +101,11 @@ void CarDetector::Update() {
   if (gamend && body) body->drag = 0.25f;  // every frame, so nothing else changes the glide
   if (engine::Text* text = SpeedTxt.get())
     if (auto* car = GetComponent<engine::CarController>()) text->text = speedText(car->speed());
-  Log::info(formatScale(Time::timeScale()));
+  // Written when it changes, not every frame: the line is for following slow motion.
+  if (Time::timeScale() != loggedTimeScale_) {
+    loggedTimeScale_ = Time::timeScale();
+    Log::info(formatScale(loggedTimeScale_));
+  }
 }
 
 // ---------------------------------------------------------------- contacts
@@ -131,6 +135,8 @@ void CarDetector::OnTriggerEnter(engine::Collider* other) {
 void CarDetector::onFinish() {
   Log::info("in after finish");
   gamend = true;
+  // From here on the level is being completed: its clock stops and it can no longer be lost.
+  if (auto* level = sceneController<_GameController>()) level->FinishReached();
   EnableUpCamera();
   const GameManager& game = GameManager::Instance();
   if (engine::Rigidbody* body = rb_player.get(); body && isKnownMode(game.currentmode))

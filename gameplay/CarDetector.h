@@ -89,4 +89,5 @@ class CarDetector : public engine::Component {
   void onCameraZone(engine::GameObject* zone);
   engine::Routine DisableCoinLater(engine::Ref<engine::GameObject> coin);
   bool inBreakZone_ = false;  // carMaxSpeed holds the top speed from before the zone
+  float loggedTimeScale_ = -1;  // the time scale last written to the log (-1: none yet)
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/Helper.h"
 #include "gameplay/CarDetector.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/SteeringChoice.h"
@@ -61,6 +62,7 @@ void _GameController::reflect(engine::TypeBuilder<_GameController>& t) {
       .field("L_reward", &_GameController::L_reward)
       .field("B_reward", &_GameController::B_reward)
       .field("T_reward", &_GameController::T_reward)
+      .field("InfoText", &_GameController::InfoText)
       .field("PreviousScene", &_GameController::PreviousScene)
       .field("NextScene", &_GameController::NextScene)
       .field("Game_Elements", &_GameController::Game_Elements)
@@ -83,6 +85,7 @@ void _GameController::reflect(engine::TypeBuilder<_GameController>& t) {
       .method("OnLevelCheck", &_GameController::OnLevelCheck)
       .method("ShowInstruction", &_GameController::ShowInstruction)
       .method("EnableCheckPoint", &_GameController::EnableCheckPoint)
+      .method("FinishReached", &_GameController::FinishReached)
       .method("EnableControls", &_GameController::EnableControls)
       .method("DisableControls", &_GameController::DisableControls)
       .method("ChangeCarCam", &_GameController::ChangeCarCam)
@@ -326,6 +329,8 @@ void _GameController::GameTimer() {
   GameManager& gm = GameManager::Instance();
   const bool lost = gm.GameStatus == GameManager::kLost;
   if (LevelTime >= 0 && !lost && gm.Objectives >= 1) LevelTime -= 1;
+  // The clock stops at zero: below it there is no time to show and the level is out of time.
+  if (LevelTime < 0) LevelTime = 0;
   const int s = static_cast<int>(LevelTime);
   minutes = s / 60;
   seconds = s % 60;
@@ -350,10 +355,24 @@ void _GameController::OnLevelCheck(int /*reasonIndex*/) {
     engine::Log::info("OnLevelCheck: the level is already won; report ignored");
     return;
   }
+  // Likewise a report after a loss (a finish point the car rolls through behind the dialog)
+  // must not run the loss branch again: a second jingle, a second interstitial. A revive
+  // reopens the attempt.
+  if (levelLost_) {
+    engine::Log::info("OnLevelCheck: the level is already lost; report ignored");
+    return;
+  }
   GameManager& gm = GameManager::Instance();
   const Level_Data* level = currentLevelData();
   const bool hasObjectives = level && !level->Objectives.empty();
   const bool lost = gm.GameStatus == GameManager::kLost;
+  // Past the last finish the level is being completed: a kill zone or the clock in the glide
+  // or the cut-scene cannot lose it any more.
+  if (lost && finishReached_ && gm.Objectives != 0) {
+    engine::Log::info("OnLevelCheck: the finish is reached; loss ignored");
+    gm.GameStatus.reset();
+    return;
+  }
   if (gm.Objectives >= 1 && !lost) {
     if (hasObjectives)
       ActivateFinishPoint();
@@ -362,6 +381,7 @@ void _GameController::OnLevelCheck(int /*reasonIndex*/) {
     return;
   }
   if (gm.Objectives != 0) {
+    levelLost_ = true;
     DisableAudio();
     playEffect(SFX_Elements.LevelFailedSFX);
     StartCoroutine(OnLevelStatus());
@@ -402,6 +422,13 @@ void _GameController::ShowInstruction() {
   FinishCount += 1;
 }
 
+void _GameController::FinishReached() {
+  finishReached_ = true;
+  CancelInvoke("GameTimer");
+  GameManager::Instance().PauseTimer();
+  setActive(SFX_Elements.CountDown, false);
+}
+
 void _GameController::EnableCheckPoint() {
   setActive(Game_Elements.CheckPoint_obj, true);
   Invoke("DisableCheckpointIndicator", 2);
@@ -432,6 +459,11 @@ void _GameController::GiveRewards() {
     show(T_reward, std::to_string(total));
     if (SaveData::Instance) SaveData::Instance->Coins += total;
   }
+  saveProgress();
+}
+
+void _GameController::saveProgress() {
+  if (SaveData::Instance) SaveLoad::SaveProgress();
 }
 
 engine::Routine _GameController::OnLevelStatus() {
@@ -441,6 +473,9 @@ engine::Routine _GameController::OnLevelStatus() {
   if (GameManager::Instance().GameStatus == GameManager::kLost) {
     setActive(Game_Elements.LevelDefeat, true);
     co_await engine::waitSeconds(GameLooseDelay);
+    // Time cannot help on a level without a clock.
+    if (!isTimerEnabled)
+      if (engine::Button* b = Game_Elements.ReviveTimeBtn.get()) b->gameObject()->SetActive(false);
     setActive(Game_Elements.LevelFailed, true);
   } else {
     setActive(Game_Elements.LevelVictory, true);
@@ -493,32 +528,54 @@ void _GameController::ActiveEndCutScene() {
   setActive(player, false);
 }
 
-void _GameController::WatchVideoDouble() {
+void _GameController::offerRewardedVideo(void (_GameController::*grant)()) {
   AdsManager_Admob* ads = AdsManager_Admob::instance.get();
-  if (!ads || !ads->IsRewardedVideoAvailable()) return;
-  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::DoubleReward);
+  if (!ads || !ads->IsRewardedVideoAvailable()) {
+    showAdNotFound();
+    return;
+  }
+  // A video closed early leaves the grant attached; a second press must not attach it again,
+  // or the next video watched to the end would pay the option twice.
+  if (ads->onRewardedVideoCompleteEvent.count(this, grant) == 0) ads->onRewardedVideoCompleteEvent.add(this, grant);
   My_Ads_Manager::ShowRewardedVideo();
 }
 
+void _GameController::showAdNotFound() {
+  engine::Text* info = InfoText.get();
+  if (!info) return;
+  Helper::ShowMessage(info, "AD NOT FOUND", engine::Color::red(), 2.0f);
+  // The message is for the player to read: opaque, and gone again after two seconds of real
+  // time (the dialogs it shows over have the game frozen).
+  info->color.a = 1;
+  ++adMessageShown_;
+  StartCoroutine(HideAdNotFound(adMessageShown_));
+}
+
+engine::Routine _GameController::HideAdNotFound(int shown) {
+  co_await engine::waitSecondsRealtime(2);
+  if (shown != adMessageShown_) co_return;  // a later press showed it again
+  if (engine::Text* info = InfoText.get()) info->text.clear();
+}
+
+void _GameController::takeReward(void (_GameController::*grant)()) {
+  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get()) ads->onRewardedVideoCompleteEvent.remove(this, grant);
+}
+
+void _GameController::WatchVideoDouble() { offerRewardedVideo(&_GameController::DoubleReward); }
+
 void _GameController::DoubleReward() {
-  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
-    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::DoubleReward);
+  takeReward(&_GameController::DoubleReward);
   if (engine::Button* b = Game_Elements.DoubleRewardBtn.get()) b->gameObject()->SetActive(false);
   show(T_reward, std::to_string(2 * total));
   if (SaveData::Instance) SaveData::Instance->Coins += total;
+  saveProgress();
   StartCoroutine(AudioReset());
 }
 
-void _GameController::WatchVideoToReviveChances() {
-  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
-  if (!ads || !ads->IsRewardedVideoAvailable()) return;
-  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::RevivePlayerChances);
-  My_Ads_Manager::ShowRewardedVideo();
-}
+void _GameController::WatchVideoToReviveChances() { offerRewardedVideo(&_GameController::RevivePlayerChances); }
 
 void _GameController::RevivePlayerChances() {
-  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
-    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::RevivePlayerChances);
+  takeReward(&_GameController::RevivePlayerChances);
   reviveCommon(false);
   if (auto* presentation = GetComponent<GamePlayController>()) {
     presentation->Chances = 3;
@@ -528,16 +585,10 @@ void _GameController::RevivePlayerChances() {
   StartCoroutine(AudioResetRevive());
 }
 
-void _GameController::WatchVideoToReviveTime() {
-  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
-  if (!ads || !ads->IsRewardedVideoAvailable()) return;
-  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::RevivePlayerTime);
-  My_Ads_Manager::ShowRewardedVideo();
-}
+void _GameController::WatchVideoToReviveTime() { offerRewardedVideo(&_GameController::RevivePlayerTime); }
 
 void _GameController::RevivePlayerTime() {
-  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
-    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::RevivePlayerTime);
+  takeReward(&_GameController::RevivePlayerTime);
   reviveCommon(true);
   GameManager::Instance().GameStatus.reset();
   StartCoroutine(AudioResetRevive());
@@ -546,27 +597,26 @@ void _GameController::RevivePlayerTime() {
 void _GameController::reviveCommon(bool freshClock) {
   setActive(Game_Elements.ReasonObject, false);
   setActive(Game_Elements.LevelFailed, false);
+  // Play resumes: the defeat banner goes too, or it would stay over the rest of the attempt.
+  setActive(Game_Elements.LevelDefeat, false);
   if (engine::Button* b = Game_Elements.ReviveChancesBtn.get()) b->gameObject()->SetActive(false);
   if (engine::Button* b = Game_Elements.ReviveTimeBtn.get()) b->gameObject()->SetActive(false);
   engine::Time::setTimeScale(1);
-  if (freshClock) {
+  // A clock that ran out must be wound again, whichever revive was chosen: at zero it could
+  // neither run nor run out.
+  if (freshClock || (isTimerEnabled && LevelTime <= 0)) {
     if (engine::Text* t = Game_Elements.Timer_txt.get()) t->color = engine::Color::white();
     if (const Level_Data* level = currentLevelData()) LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
   }
+  levelLost_ = false;
   GameManager::Instance().ResumeTimer();
   if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
 }
 
-void _GameController::WatchVideoToskip() {
-  AdsManager_Admob* ads = AdsManager_Admob::instance.get();
-  if (!ads || !ads->IsRewardedVideoAvailable()) return;
-  ads->onRewardedVideoCompleteEvent.add(this, &_GameController::SkipLevel);
-  My_Ads_Manager::ShowRewardedVideo();
-}
+void _GameController::WatchVideoToskip() { offerRewardedVideo(&_GameController::SkipLevel); }
 
 void _GameController::SkipLevel() {
-  if (AdsManager_Admob* ads = AdsManager_Admob::instance.get())
-    ads->onRewardedVideoCompleteEvent.remove(this, &_GameController::SkipLevel);
+  takeReward(&_GameController::SkipLevel);
   NextLevel();
 }
 
@@ -581,6 +631,8 @@ void _GameController::RetryLevel() { LoadScene(NextScene); }
 void _GameController::MainMenu() { LoadScene(PreviousScene); }
 
 void _GameController::LoadScene(std::string sceneName) {
+  // Coins picked up in this attempt are kept when the level is left, won or not.
+  saveProgress();
   setActive(Game_Elements.LoadingScreen, true);
   engine::Time::setTimeScale(1);
   StartCoroutine(LoadSceneRoutine(std::move(sceneName)));
@@ -722,8 +774,10 @@ engine::Routine _GameController::AudioResetBg() {
 }
 
 void _GameController::OnApplicationPause(bool paused) {
-  if (paused)
+  if (paused) {
     engine::Log::info("App is paused");
-  else
+    // The application may not come back: what was won or picked up so far is written now.
+    saveProgress();
+  } else
     StartCoroutine(AudioResetBg());
 }

@@ -34,6 +34,7 @@ class _GameController : public engine::Component, public LevelController {
   engine::Ref<engine::Text> L_reward;
   engine::Ref<engine::Text> B_reward;
   engine::Ref<engine::Text> T_reward;
+  engine::Ref<engine::Text> InfoText;  // optional: receives "AD NOT FOUND" when a video is asked for and none is ready
   std::string PreviousScene;  // loaded by MainMenu
   std::string NextScene;      // loaded by RetryLevel and NextLevel
   Game_Dialogues Game_Elements;
@@ -91,6 +92,9 @@ class _GameController : public engine::Component, public LevelController {
   void EnableCheckPoint();
   void DisableCheckpointIndicator();
   void ActivateFinishPoint();
+  /// The car reached the last finish: the clock stops for good (the glide, the overhead shot and
+  /// the end cut-scene are not timed) and the level can no longer be lost.
+  void FinishReached();
 
   // ---- outcome ----
   void GiveRewards();
@@ -148,7 +152,20 @@ class _GameController : public engine::Component, public LevelController {
   void restartClock();
   void reviveCommon(bool freshClock);
   void setCarSounds(bool on);
+  /// Asks for a rewarded video for one option: when one is ready, attaches `grant` to the reward
+  /// event (once, however often the option is pressed) and shows it; otherwise says "AD NOT FOUND".
+  void offerRewardedVideo(void (_GameController::*grant)());
+  /// "AD NOT FOUND" in red in InfoText, readable for two seconds.
+  void showAdNotFound();
+  engine::Routine HideAdNotFound(int shown);
+  /// A grant's first step: detaches it from the reward event, so each offer pays once.
+  void takeReward(void (_GameController::*grant)());
+  /// Writes the saved progress, when there is a record in memory.
+  static void saveProgress();
   static void resetAudioOutput();
 
   bool levelWon_ = false;
+  bool levelLost_ = false;      // the loss branch ran and no revive has reopened the attempt
+  bool finishReached_ = false;  // FinishReached was called
+  int adMessageShown_ = 0;      // times "AD NOT FOUND" was shown; a hide is for the latest only
 };

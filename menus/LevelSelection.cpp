@@ -246,6 +246,7 @@ void LevelSelection::RewardPlayer() {
   menus::DetachRewardHandler(this, &LevelSelection::RewardPlayer);
   if (FreeCoinPanel) FreeCoinPanel->SetActive(false);
   SaveData::Instance->Coins += kFreeCoins;
+  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
   UpdateCoins();
   StartCoroutine(AudioReset());
 }

@@ -103,6 +103,7 @@ void MainMenu::RewardPlayer() {
   menus::DetachRewardHandler(this, &MainMenu::RewardPlayer);
   if (FreeCoinPanel) FreeCoinPanel->SetActive(false);
   SaveData::Instance->Coins += kFreeCoins;
+  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
   UpdateCoins();
   StartCoroutine(AudioReset());
 }

@@ -209,6 +209,7 @@ void PlayerSelection::RewardPlayer() {
   setActive(Selection_UI.FreeCoinDialog, false);
   setActive(Selection_UI.PurchaseDialog, false);
   SaveData::Instance->Coins += kFreeCoins;
+  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
   UpdateCoins();
   setActive(vehicles, true);
   StartCoroutine(AudioReset());

@@ -30,7 +30,7 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
-#include "tests/app/GameRunFixture.h"
+#include "tests/app/PlaythroughFixture.h"
 #include "tests/app/RouteFollower.h"
 
 namespace {
@@ -38,91 +38,6 @@ namespace {
 using engine::GameObject;
 using engine::Input;
 using engine::TouchControl;
-
-class PlaythroughTest : public GameRunFixture {
- protected:
-  void TearDown() override {
-    Input::controls().releaseAll();
-    Input::controls().setStick({0, 0});
-    GameRunFixture::TearDown();
-  }
-
-  /// Steps frames until `done` holds or `seconds` of frames have run; returns `done()`.
-  bool runUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) step();
-    return done();
-  }
-  bool sceneIs(const std::string& name) const { return eng->scenes().activeSceneName() == name; }
-  /// Taps the button at `path` where the screen shows it, through the UI's pointer handling,
-  /// and runs the frame that handles the tap.
-  void tap(const std::string& path) {
-    engine::Vector2 centre;
-    ASSERT_TRUE(onScreen(path, centre));
-    engine::UISystem::get().tap(centre);
-    step();
-  }
-  /// Puts finger `finger` down on the button at `path` and keeps it there.
-  void hold(const std::string& path, int finger) {
-    engine::Vector2 centre;
-    ASSERT_TRUE(onScreen(path, centre));
-    engine::UISystem::get().queuePointer({engine::PointerEvent::Kind::Down, finger, centre});
-    heldAt_ = centre;
-  }
-  void lift(int finger) { engine::UISystem::get().queuePointer({engine::PointerEvent::Kind::Up, finger, heldAt_}); }
-  /// The centre of the button at `path` in the current layout; fails unless the button is shown
-  /// there and nothing covers that point.
-  ::testing::AssertionResult onScreen(const std::string& path, engine::Vector2& centre) {
-    GameObject* o = at(path);
-    if (!o) return ::testing::AssertionFailure() << "no " << path;
-    if (!o->activeInHierarchy()) return ::testing::AssertionFailure() << path << " is not shown";
-    auto* button = o->GetComponent<engine::Button>();
-    if (!button || !button->IsInteractable()) return ::testing::AssertionFailure() << path << " is no interactable button";
-    engine::UIRect rect;
-    if (!engine::UISystem::get().screenRect(o, rect)) return ::testing::AssertionFailure() << path << " is not laid out";
-    centre = rect.center();
-    engine::UIHit hit = engine::UILayout::hit(engine::UISystem::get().layout(), centre);
-    if (hit.handler != button)
-      return ::testing::AssertionFailure() << path << " is covered by "
-                                           << (hit.element ? hit.element->object->name() : std::string("nothing"));
-    return ::testing::AssertionSuccess();
-  }
-  static bool shown(const std::string& path) {
-    GameObject* o = at(path);
-    return o && o->activeInHierarchy();
-  }
-  /// In the gameplay scene: picks the first driver in the line-up, walks the driver into the
-  /// car's door zone on the on-screen stick and waits until the driver is seated.
-  void boardTheCar(_GameController* level) {
-    ASSERT_TRUE(shown("Canvas/LineUpUi"));
-    tap("Canvas/LineUpUi/Select");
-    step();
-    GameObject* driver = at("DriverA");
-    ASSERT_TRUE(driver->activeSelf());
-    EXPECT_FALSE(shown("LineUp"));
-    auto* drive = driver->GetComponent<DriveVehicle>();
-    Input::controls().setStick({1, 0});
-    ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
-    Input::controls().setStick({0, 0});
-    ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated";
-    step();
-    EXPECT_TRUE(level->CountdownStarted);
-    EXPECT_EQ(driver->transform()->parent(), level->player->transform()) << "the driver rides in the car";
-  }
-  /// Coins of the level whose model was hidden by a pick-up.
-  static int pickedCoins(const std::string& levelName) {
-    int picked = 0;
-    GameObject* root = at(levelName);
-    for (GameObject* o : engine::loadedObjects(true))
-      if (o->CompareTag("Coin") && o->transform()->IsChildOf(root->transform()) && !o->transform()->GetChild(0)->gameObject()->activeSelf())
-        ++picked;
-    return picked;
-  }
-  engine::Vector2 heldAt_{0, 0};
-  nlohmann::json savedFile() const {
-    std::ifstream in(dir / SaveLoad::kFileName);
-    return nlohmann::json::parse(in);
-  }
-};
 
 TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   // Start-up: the splash counts up and opens the main menu; the first start creates the save.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioListener.h"
@@ -40,6 +42,10 @@ class OutcomeFixture : public LevelFixture {
   }
   void finishAdsAndDialogs() { runFor(8.0f); }
   bool saveFileExists() const { return std::filesystem::exists(SaveLoad::GetSavePath()); }
+  nlohmann::json savedFile() const {
+    std::ifstream in(SaveLoad::GetSavePath());
+    return nlohmann::json::parse(in);
+  }
 
   engine::AdNetwork* network = nullptr;
   AdsManager_Admob* ads = nullptr;
@@ -118,13 +124,15 @@ TEST_F(OutcomeFixture, WinningTheHighestUnlockedLevelAdvancesAndSaves) {
   EXPECT_EQ(SaveData::Instance->Coins, written.Coins);
 }
 
-TEST_F(OutcomeFixture, WinningAnEarlierLevelKeepsCounterAndFile) {
+TEST_F(OutcomeFixture, WinningAnEarlierLevelKeepsTheCounterAndSavesThePayout) {
   save().CareerLevel = 3;
   load(CurrentMode::CareerMode, 1);
   win();
   EXPECT_EQ(save().CareerLevel, 3);
-  EXPECT_FALSE(saveFileExists());
-  EXPECT_GT(save().Coins, 0);  // the payout stays in memory
+  EXPECT_GT(save().Coins, 0);
+  ASSERT_TRUE(saveFileExists()) << "the payout is written at once";
+  EXPECT_EQ(savedFile()["Coins"], save().Coins);
+  EXPECT_EQ(savedFile()["CareerLevel"], 3);
 }
 
 TEST_F(OutcomeFixture, EachModeAdvancesItsOwnCounter) {
@@ -297,7 +305,7 @@ TEST_F(OutcomeFixture, ReviveWithChancesKeepsTheClock) {
   EXPECT_FALSE(active(gc->Game_Elements.ReasonObject));
   EXPECT_FALSE(active("ReviveChancesBtn"));
   EXPECT_FALSE(active("ReviveTimeBtn"));
-  EXPECT_TRUE(active(gc->Game_Elements.LevelDefeat));  // a revive leaves the banner
+  EXPECT_FALSE(active(gc->Game_Elements.LevelDefeat));  // play resumes without the banner
   EXPECT_FALSE(gc->TimerPaused);
   EXPECT_TRUE(gc->IsInvoking("GameTimer"));
   EXPECT_LT(gc->LevelTime, left);  // ticking on from where it stood

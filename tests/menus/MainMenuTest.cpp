@@ -54,7 +54,7 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitDialogOnAndroidOnly) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
-TEST_F(MainMenuTest, FreeCoinsVideoPaysOnceAndIsNotSaved) {
+TEST_F(MainMenuTest, FreeCoinsVideoPaysOnceAndIsSaved) {
   startAds();
   SaveData::Instance->Coins = 100;
   SaveLoad::SaveProgress();
@@ -65,7 +65,7 @@ TEST_F(MainMenuTest, FreeCoinsVideoPaysOnceAndIsNotSaved) {
   EXPECT_EQ(textOf("Coins"), "1100");
   EXPECT_FALSE(active("FreeCoins"));
   EXPECT_EQ(AdsManager_Admob::instance->onRewardedVideoCompleteEvent.count(), 0);
-  EXPECT_EQ(savedCoins(), 100) << "the free coins wait for the next save";
+  EXPECT_EQ(savedCoins(), 1100) << "the free coins are kept at once";
 }
 
 TEST_F(MainMenuTest, NoVideoReadySaysAdNotFoundInRed) {
