@@ -11,7 +11,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager_Admob.h"
+#include "gameplay/LevelRoute.h"
 #include "tests/app/PlaythroughFixture.h"
+#include "tests/app/RouteFollower.h"
 
 namespace {
 
@@ -61,20 +63,28 @@ class LevelOutcomePlayTest : public PlaythroughTest {
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelFailed"); }, 5));
     closeTheInterstitial();
   }
-  /// Drives level 1 of the career flat out from the line-up, calling `each` every frame, until
-  /// the level is won or lost (or `seconds` have run).
-  void driveCareerLevelOne(_GameController* level, const std::function<void()>& each, float seconds) {
+  /// Drives the level along its route from the line-up, calling `each` every frame, until the
+  /// level is won or lost (or `seconds` have run).
+  void driveTheRoute(_GameController* level, const std::function<void()>& each, float seconds) {
     boardTheCar(level);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/Hud"); }, 8));
-    hold("Canvas/Controlls/Accelerate", 1);
+    auto* controller = level->player->GetComponent<engine::CarController>();
+    controller->setInputSource(
+        std::make_shared<RouteFollower>(level->currentLevelData()->LevelObject->GetComponent<LevelRoute>()));
     runUntil(
         [&] {
           each();
           return level->levelWon() || GameManager::Instance().GameStatus.has_value();
         },
         seconds);
-    lift(1);
+    controller->setInputSource(nullptr);
+  }
+  /// The level's last finish line (the trigger tagged "Finish").
+  static GameObject* finishLine(_GameController* level) {
+    for (GameObject* o : engine::loadedObjects(true))
+      if (o->CompareTag("Finish") && o->transform()->IsChildOf(level->currentLevelData()->LevelObject->transform())) return o;
+    return nullptr;
   }
   int savedCoins() const { return savedFile()["Coins"].get<int>(); }
 };
@@ -88,16 +98,20 @@ TEST_F(LevelOutcomePlayTest, AFinishedLevelIsNotLostAfterTheFinish) {
     SCOPED_TRACE(late == Late::ClockRunsOut ? "the clock runs out" : "the chances run out");
     SaveData::Instance.reset();
     GameManager::ResetToDefaults();
-    _GameController* level = startLevel(CurrentMode::CareerMode, 1);
+    _GameController* level = startLevel(CurrentMode::CareerMode, 2);
+    SaveData::Instance->CareerLevel = 2;  // the highest unlocked level
     auto* presentation = level->GetComponent<GamePlayController>();
+    GameObject* finish = finishLine(level);
+    ASSERT_NE(finish, nullptr);
     bool shortened = false, sawDefeat = false;
     std::string clockAtFinish;
-    driveCareerLevelOne(
+    driveTheRoute(
         level,
         [&] {
-          // Just before the finish line (z 420): 2 s left on the clock, less than the finish
-          // glide and the cut-scene take.
-          if (!shortened && level->player->transform()->position().z > 410) {
+          // Just before the finish line: 2 s left on the clock, less than the finish glide and
+          // the cut-scene take.
+          if (!shortened &&
+              glm::length(level->player->transform()->position() - finish->transform()->position()) < 25) {
             shortened = true;
             if (late == Late::ClockRunsOut) level->LevelTime = 2;
           }
@@ -108,12 +122,12 @@ TEST_F(LevelOutcomePlayTest, AFinishedLevelIsNotLostAfterTheFinish) {
           }
           sawDefeat |= shown("Canvas/LevelDefeat") || shown("Canvas/LevelFailed");
         },
-        60);
+        200);
     ASSERT_TRUE(shortened);
     EXPECT_FALSE(sawDefeat);
     EXPECT_TRUE(level->levelWon());
     EXPECT_FALSE(GameManager::Instance().GameStatus.has_value());
-    EXPECT_EQ(SaveData::Instance->CareerLevel, 2) << "the next level is unlocked";
+    EXPECT_EQ(SaveData::Instance->CareerLevel, 3) << "the next level is unlocked";
     ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelComplete"); }, 5));
     EXPECT_TRUE(shown("Canvas/LevelVictory"));
     EXPECT_FALSE(shown("Canvas/LevelDefeat"));
@@ -249,7 +263,7 @@ TEST_F(LevelOutcomePlayTest, ResultTextsAreDrawnAboveTheDialogOverlay) {
     }
     return out;
   };
-  _GameController* level = startLevel(CurrentMode::CareerMode, 1);
+  _GameController* level = startLevel(CurrentMode::CareerMode, 2);
   for (int i = GameManager::Instance().Objectives; i > 0; --i) GameManager::Instance().TaskComplete();
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelComplete"); }, 5));
   step(2);
@@ -257,7 +271,7 @@ TEST_F(LevelOutcomePlayTest, ResultTextsAreDrawnAboveTheDialogOverlay) {
   EXPECT_EQ(covered({"Canvas/LevelVictory", "Canvas/LevelComplete"}), "");
   EXPECT_NE(level->T_reward->text, "0");
 
-  startLevel(CurrentMode::CareerMode, 1);
+  startLevel(CurrentMode::CareerMode, 2);
   GameManager::Instance().GameLoose(0);
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelFailed"); }, 5));
   step(2);
