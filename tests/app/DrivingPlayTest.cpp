@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/NosBoost.h"
-#include "menus/CharacterSelection.h"
+#include "gameplay/CharacterSelection.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputEvent.h"
