@@ -223,8 +223,7 @@ TEST_F(MenuNavigationTest, TheDriverIsChosenFromTheKeyboard) {
   EXPECT_EQ(focus(), "LineUpUi/Select");
   press(KeyCode::RightArrow);
   EXPECT_EQ(focus(), "LineUpUi/Next");
-  press(KeyCode::LeftArrow);
-  EXPECT_EQ(focus(), "LineUpUi/Prev") << "across the row";
+  EXPECT_FALSE(shown("Canvas/LineUpUi/Prev")) << "no driver before the first, so no arrow to it";
   press(KeyCode::DownArrow);
   ASSERT_EQ(focus(), "LineUpUi/Select");
   press(KeyCode::Return);
