@@ -33,24 +33,29 @@ class DrivingPlayTest : public PlaythroughTest {
 // The line-up's arrows start as its index says and never take it past either end, so SELECT
 // always has a driver to send to the car.
 TEST_F(DrivingPlayTest, TheDriverLineUpStaysOnItsDrivers) {
-  startLevel(CurrentMode::CareerMode, 1);
+  _GameController* level = startLevel(CurrentMode::CareerMode, 1);
   auto* lineUp = at("LineUp")->GetComponent<CharacterSelection>();
   EXPECT_EQ(lineUp->CharIndex, 0);
   EXPECT_FALSE(shown("Canvas/LineUpUi/Prev")) << "nothing before the first driver";
   EXPECT_TRUE(shown("Canvas/LineUpUi/Next"));
   lineUp->Prev();  // a press that reaches it anyway (a pad, a double tap)
   EXPECT_EQ(lineUp->CharIndex, 0);
-  tap("Canvas/LineUpUi/Next");
-  EXPECT_EQ(lineUp->CharIndex, 1);
+  const int last = lineUp->totalCharNo - 1;
+  ASSERT_GE(last, 1);
+  for (int i = 1; i <= last; ++i) {
+    tap("Canvas/LineUpUi/Next");
+    EXPECT_EQ(lineUp->CharIndex, i);
+    EXPECT_TRUE(shown("Canvas/LineUpUi/Prev"));
+  }
   EXPECT_FALSE(shown("Canvas/LineUpUi/Next")) << "the last driver";
-  EXPECT_TRUE(shown("Canvas/LineUpUi/Prev"));
   lineUp->Next();
-  EXPECT_EQ(lineUp->CharIndex, 1);
-  runFor(2);
+  EXPECT_EQ(lineUp->CharIndex, last);
+  runFor(2.0f * last);
   tap("Canvas/LineUpUi/Select");
   step();
-  EXPECT_TRUE(at("DriverB")->activeSelf()) << "the driver in view walks to the car";
-  EXPECT_EQ(GameManager::Instance().CurrentCharacter, 1);
+  auto* presentation = level->GetComponent<GamePlayController>();
+  EXPECT_TRUE(presentation->Characters[last]->activeSelf()) << "the driver in view walks to the car";
+  EXPECT_EQ(GameManager::Instance().CurrentCharacter, last);
   EXPECT_EQ(errors(), "");
 }
 
