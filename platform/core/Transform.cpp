@@ -20,6 +20,7 @@ void Transform::detachFromParent() {
     scene->removeRoot(gameObject());
   }
   parent_ = nullptr;
+  touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -31,6 +32,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   detachFromParent();
   parent_ = newParent;
+  touch();
   if (parent_) {
     parent_->children_.push_back(this);
     gameObject()->scene_ = parent_->gameObject()->scene();
@@ -42,6 +44,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     setRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
     localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    touch();
   }
   gameObject()->onHierarchyActiveChanged(wasActive);
 }
@@ -70,6 +73,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -78,6 +82,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(const Quaternion& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  touch();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the ordered list
 // of its children. World values are derived from the parent chain on each read.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,13 +26,25 @@ class Transform final : public Component {
   int GetSiblingIndex() const;
 
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    touch();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = Euler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Euler(e);
+    touch();
+  }
 
   Vector3 position() const;
   void setPosition(const Vector3& p);
@@ -59,10 +73,19 @@ class Transform final : public Component {
 
   bool IsChildOf(const Transform* other) const;
 
+  /// A stamp that changes whenever this transform or one of its parents is moved, turned,
+  /// scaled or re-parented: equal stamps mean an unchanged world pose (a cheap test for code
+  /// that copies poses every physics step).
+  uint64_t poseStamp() const { return parent_ ? std::max(changed_, parent_->poseStamp()) : changed_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
+  void touch() { changed_ = ++changes_; }
+
+  static inline uint64_t changes_ = 0;  // counts every change of any transform
+  uint64_t changed_ = ++changes_;       // the count at this transform's last change
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};

@@ -347,6 +347,8 @@ struct BulletPhysics::Impl {
     Transform* t = collider->transform();
     c.lastPosition = t->position();
     c.lastRotation = t->rotation();
+    c.poseStamp = t->poseStamp();
+    c.poseKnown = true;
     c.lastPose = poseFrom(c, c.lastPosition, c.lastRotation);
     object->setWorldTransform(c.lastPose);
     world.addCollisionObject(object.get(), group, mask);
@@ -669,6 +671,12 @@ struct BulletPhysics::Impl {
       }
       if (!c.object) continue;
       Transform* t = c.transform;
+      // Most colliders are level pieces that never move: skip the world pose unless some
+      // transform up the chain changed since the last step.
+      const uint64_t stamp = t->poseStamp();
+      if (c.poseKnown && stamp == c.poseStamp) continue;
+      c.poseKnown = true;
+      c.poseStamp = stamp;
       Vector3 position = t->position();
       Quaternion rotation = t->rotation();
       if (position == c.lastPosition && rotation == c.lastRotation) continue;

@@ -38,6 +38,8 @@ class ColliderRecord {
   btTransform lastPose;    // own object's pose last handed to Bullet
   Vector3 lastPosition{0, 0, 0};       // the Transform's pose behind lastPose, to skip
   Quaternion lastRotation{1, 0, 0, 0};  // recomputing it while nothing moved
+  uint64_t poseStamp = 0;              // the Transform's poseStamp behind lastPose
+  bool poseKnown = false;
   Vector3 scaledCenter{0, 0, 0};       // the collider's center in the object's scaled space
 };
 

@@ -1,0 +1,108 @@
+// The soak: the autoplay bot plays every shipped level five times in one process, each level
+// with the next car model in turn, as `--headless --fast --autoplay` would. Every run must be
+// won without an error line, and the resident memory may grow by less than 5 % from the end of
+// the second round to the end of the last (the first round warms caches and allocators up).
+// Long: scripts/soak builds it with AddressSanitizer and runs it; it is not part of ctest.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/LevelChoice.h"
+#include "autoplay/AutoplayBot.h"
+#include "gameplay/_GameController.h"
+#include "platform/core/Core.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+#include "../platform/io/TempFolder.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+struct LevelCount {
+  CurrentMode mode;
+  int levels;
+};
+
+// The levels and cars the shipped gameplay scene has.
+std::vector<LevelCount> shippedLevels(const testing_support::TempFolder& dir, int& cars) {
+  engine::DataFolder::configure({dir.path(), dir / "config"});
+  engine::Engine e;
+  app::Options options;
+  options.headless = true;
+  app::installSystems(e, options);
+  e.scenes().loadNow("GamePlay");
+  auto* level = engine::GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  cars = static_cast<int>(level->allPlayers.size());
+  return {{CurrentMode::CareerMode, static_cast<int>(level->CareerModeLevels.size())},
+          {CurrentMode::FreeMode, static_cast<int>(level->FreeModeLevels.size())},
+          {CurrentMode::CarStuntMode, static_cast<int>(level->CarStuntModeLevels.size())}};
+}
+
+TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
+  testing_support::TempFolder dir;
+  engine::Log::setConsoleLevel(engine::LogLevel::Error);
+  engine::Application::setUrlSink([](const std::string&) {});
+  int cars = 0;
+  const std::vector<LevelCount> levels = shippedLevels(dir, cars);
+  ASSERT_GT(cars, 0);
+  engine::LogCapture log;
+  std::vector<long> resident;
+  int runs = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    for (const LevelCount& m : levels) {
+      for (int n = 1; n <= m.levels; ++n) {
+        ++runs;
+        engine::Preferences::Unload();
+        GameManager::ResetToDefaults();
+        SaveData::Instance.reset();
+        engine::EngineOptions engineOptions;
+        engineOptions.seed = static_cast<uint64_t>(runs);
+        engine::Engine e(engineOptions);
+        app::Options options;
+        options.headless = true;
+        app::installSystems(e, options);
+        auto* bot = e.addSystem(std::make_unique<autoplay::AutoplayBot>());
+        app::LevelChoice choice;
+        choice.mode = m.mode;
+        choice.level = n;
+        choice.car = (runs - 1) % cars + 1;
+        ASSERT_EQ(app::enterLevel(e, choice), "");
+        for (int frame = 0; frame < 60 * 900 && !e.quitRequested(); ++frame) e.step(1.0f / 60);
+        EXPECT_TRUE(bot->won()) << app::modeOptionName(m.mode) << " level " << n << ", car " << choice.car
+                                << ", round " << round << ": " << bot->reason();
+      }
+    }
+    resident.push_back(residentKilobytes());
+    std::cout << "round " << round << ": resident " << resident.back() << " kB\n";
+  }
+  std::string errors;
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Error) errors += line.text + "\n";
+  EXPECT_EQ(errors, "");
+  ASSERT_GT(resident[1], 0);
+  const double growth = static_cast<double>(resident.back() - resident[1]) / static_cast<double>(resident[1]);
+  std::cout << "resident memory from round 2 to round " << kRounds << ": " << growth * 100 << " %\n";
+  EXPECT_LT(growth, 0.05);
+  engine::Application::setUrlSink({});
+  engine::DataFolder::configure({});
+}
+
+}  // namespace
