@@ -63,7 +63,12 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
   int cars = 0;
   const std::vector<LevelCount> levels = shippedLevels(dir, cars);
   ASSERT_GT(cars, 0);
-  engine::LogCapture log;
+  // Only error lines are kept: the game logs lines every frame, and keeping them all would be
+  // the memory growth this test looks for.
+  std::string errors;
+  const int listener = engine::Log::addListener([&errors](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Error) errors += line + "\n";
+  });
   std::vector<long> resident;
   int runs = 0;
   for (int round = 1; round <= kRounds; ++round) {
@@ -91,11 +96,9 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
       }
     }
     resident.push_back(residentKilobytes());
-    std::cout << "round " << round << ": resident " << resident.back() << " kB\n";
+    std::cout << "round " << round << ": resident " << resident.back() << " kB" << std::endl;
   }
-  std::string errors;
-  for (const auto& line : log.lines())
-    if (line.level == engine::LogLevel::Error) errors += line.text + "\n";
+  engine::Log::removeListener(listener);
   EXPECT_EQ(errors, "");
   ASSERT_GT(resident[1], 0);
   const double growth = static_cast<double>(resident.back() - resident[1]) / static_cast<double>(resident[1]);
