@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST_P(AutoplayEveryLevel, TheBotWinsWithEveryCar) {
   ASSERT_GT(l.level, 0) << "no levels found in the shipped gameplay scene (" << l.mode << ")";
   ASSERT_GT(l.cars, 0) << "no cars in the shipped gameplay scene";
   for (int car = 1; car <= l.cars; ++car) {
-    testing_support::TempFolder dir;
+    testsupport::TempFolder dir;
     const std::string report = dir / "report.json";
     const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --seed 1 --mode " + l.mode +
                             " --level " + std::to_string(l.level) + " --car " + std::to_string(car) + " --data-dir " +

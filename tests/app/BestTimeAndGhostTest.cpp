@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
-#include "GameRunFixture.h"
+#include "support/TempFolder.h"
+#include "support/GameRunFixture.h"
 #include "menus/LevelSelection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -39,7 +39,7 @@ class BestTimeAndGhost : public ::testing::Test {
     return nlohmann::json::parse(in, nullptr, false);
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   int runs = 0;
 };
 

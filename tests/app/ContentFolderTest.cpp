@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "app/CommandLine.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ ExeRun run(const std::string& exe, const std::string& args, const std::string& f
 }
 
 TEST(ContentFolder, IsLookedForInOrderAndAFolderNamedOnTheCommandLineIsTheOnlyOne) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const std::string exe = dir / "bin";
   fs::create_directories(exe);
   struct Case {

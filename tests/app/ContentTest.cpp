@@ -28,7 +28,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/core/SceneBuild.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -11,12 +11,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace {
 
 nlohmann::json runReport(const std::string& args) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const std::string report = dir / "report.json";
   const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --seed 11 --data-dir " + (dir / "data") +
                           " --config-dir " + (dir / "config") + " --report " + report + " " + args + " >" +
@@ -42,7 +44,7 @@ TEST(Determinism, ABotDriveOfAShippedLevelEndsInTheSameStateEveryRun) {
 }
 
 TEST(Determinism, AFastRunAndARealTimeRunWithTheSameInputsEndTheSame) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   // The line-up, the walk to the car and the boarding: 2.5 s of play, short enough for real time.
   const std::string scenario = dir / "walk.json";
   std::ofstream(scenario) << R"({"steps": [{"level": {"mode": "career", "level": 1}}, {"autoplay": {"driver": 2}},

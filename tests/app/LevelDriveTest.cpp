@@ -23,8 +23,10 @@
 #include "platform/ui/UISystem.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SaveData.h"
-#include "tests/app/GameRunFixture.h"
-#include "tests/app/RouteFollower.h"
+#include "support/GameRunFixture.h"
+#include "support/RouteFollower.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -19,7 +21,7 @@ struct GameRun {
   std::string output;
 };
 
-GameRun runGame(const std::string& args, const testing_support::TempFolder& dir) {
+GameRun runGame(const std::string& args, const testsupport::TempFolder& dir) {
   const std::string out = dir / "output.txt";
   const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --data-dir " + (dir / "data") + " --config-dir " +
                           (dir / "config") + " " + args + " >" + out + " 2>&1";
@@ -34,7 +36,7 @@ GameRun runGame(const std::string& args, const testing_support::TempFolder& dir)
 }
 
 TEST(LevelLaunch, AChoiceTheGameDoesNotHaveIsAnErrorNamingIt) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   struct Case {
     const char* args;
     const char* names;  // what the message must say
@@ -53,7 +55,7 @@ TEST(LevelLaunch, AChoiceTheGameDoesNotHaveIsAnErrorNamingIt) {
 }
 
 TEST(LevelLaunch, AFastRunStartsTheChosenLevelAndReportsIt) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const std::string report = dir / "report.json";
   // 600 frames of 1/60 s: the driver line-up, nobody at the controls.
   const GameRun r = runGame("--fast --mode free --level 2 --car 2 --paint 2 --frames 600 --seed 7 --report " + report, dir);
@@ -77,7 +79,7 @@ TEST(LevelLaunch, AFastRunStartsTheChosenLevelAndReportsIt) {
 }
 
 TEST(LevelLaunch, AReportThatCannotBeWrittenFailsTheRun) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const GameRun r = runGame("--fast --mode career --frames 5 --report " + (dir / "no-such-folder/report.json"), dir);
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_NE(r.output.find("no-such-folder/report.json"), std::string::npos) << r.output;

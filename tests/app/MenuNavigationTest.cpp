@@ -11,7 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

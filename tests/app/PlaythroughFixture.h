@@ -24,9 +24,9 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
 
-class PlaythroughTest : public GameRunFixture {
+class PlaythroughTest : public testsupport::GameRunFixture {
  protected:
   using GameObject = engine::GameObject;
   using Input = engine::Input;

@@ -31,7 +31,9 @@
 #include "platform/vehicle/CarController.h"
 #include "state/SaveLoad.h"
 #include "tests/app/PlaythroughFixture.h"
-#include "tests/app/RouteFollower.h"
+#include "support/RouteFollower.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "app/Scenario.h"
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -22,7 +24,7 @@ struct ScenarioRun {
   std::string output;
 };
 
-ScenarioRun runScenario(const std::string& file, const testing_support::TempFolder& dir, const std::string& extra = "") {
+ScenarioRun runScenario(const std::string& file, const testsupport::TempFolder& dir, const std::string& extra = "") {
   const std::string out = dir / "output.txt";
   const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --seed 3 --script " + file + " --data-dir " +
                           (dir / "data") + " --config-dir " + (dir / "config") + " " + extra + " >" + out + " 2>&1";
@@ -35,14 +37,14 @@ ScenarioRun runScenario(const std::string& file, const testing_support::TempFold
   return r;
 }
 
-std::string write(const testing_support::TempFolder& dir, const std::string& name, const std::string& text) {
+std::string write(const testsupport::TempFolder& dir, const std::string& name, const std::string& text) {
   const std::string path = dir / name;
   std::ofstream(path) << text;
   return path;
 }
 
 TEST(Scenario, FirstRunThroughTheMenusToAWonLevelSavesTheProgress) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const ScenarioRun r = runScenario(std::string(STUNTCAR_SOURCE_DIR) + "/tests/app/scenarios/first-run-to-a-won-level.json", dir);
   ASSERT_EQ(r.code, 0) << r.output;
   // Checked here as well as in the scenario: the save file on disk after the run.
@@ -57,7 +59,7 @@ TEST(Scenario, FirstRunThroughTheMenusToAWonLevelSavesTheProgress) {
 // the consent answer, every screen and panel opened and closed and the level's events in the
 // order they happened, and the event log has one line per diagnostic message in its format.
 TEST(Scenario, AnalyticsAndTheEventLogFollowAPlayedLevel) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const ScenarioRun r = runScenario(std::string(STUNTCAR_SOURCE_DIR) + "/tests/app/scenarios/analytics-through-a-level.json", dir);
   ASSERT_EQ(r.code, 0) << r.output;
   std::vector<std::string> sent;
@@ -91,7 +93,7 @@ TEST(Scenario, AnalyticsAndTheEventLogFollowAPlayedLevel) {
 }
 
 TEST(Scenario, AFailedExpectationEndsTheRunNamingTheStep) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   struct Case {
     const char* steps;
     const char* says;
@@ -129,7 +131,7 @@ TEST(Scenario, AFileThatIsNoScenarioIsRefusedWithTheStepNamed) {
     EXPECT_FALSE(app::parseScenario(c.text, "s.json", error).has_value()) << c.text;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n" << error;
   }
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const ScenarioRun r = runScenario(dir / "missing.json", dir);
   EXPECT_EQ(r.code, 2) << r.output;
   EXPECT_NE(r.output.find("missing.json"), std::string::npos) << r.output;

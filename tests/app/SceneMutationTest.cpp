@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "GameRunFixture.h"
+#include "support/GameRunFixture.h"
 #include "platform/core/SceneError.h"
+
+using namespace testsupport;
 
 namespace {
 

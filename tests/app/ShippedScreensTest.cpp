@@ -19,7 +19,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "state/SaveLoad.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

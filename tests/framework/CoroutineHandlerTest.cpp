@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/CoroutineCondition.h"
 #include "framework/CoroutineDelay.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/CoroutineStatic.h"
 #include "framework/FlowBehaviour.h"
 #include "framework/ROL.h"
+
+using namespace testsupport;
 
 using namespace engine;
 using Kestrum::CoroutineCondition;
@@ -22,14 +24,12 @@ using Kestrum::Sequences;
 
 namespace {
 
-using fwtest::countNamed;
-using fwtest::stepUntil;
 
 constexpr float kDt = 0.125f;  // exact in binary, so times compare exactly
 
 class CoroutineHandlerTest : public ::testing::Test {
  protected:
-  CoroutineHandlerTest() { engine.scenes().addSearchPath(fwtest::dataDir()); }
+  CoroutineHandlerTest() { engine.scenes().addSearchPath(testsupport::dataDir()); }
   Component* host(const std::string& name = "host") { return GameObject::Create(name)->AddComponent<Kestrum::ROL>(); }
   Engine engine;
 };

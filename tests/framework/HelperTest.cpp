@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/Helper.h"
 #include "framework/ROL.h"
 #include "platform/ui/Text.h"
+
+using namespace testsupport;
 
 using namespace engine;
 using namespace std::chrono_literals;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/CoroutineHandler.h"
+
+using namespace testsupport;
 
 using namespace engine;
 using Kestrum::CoroutineHandler;

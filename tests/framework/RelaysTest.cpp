@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/EnableDisableEventHandler.h"
 #include "framework/Enable_Disable_Handler.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using fwtest::Recorder;
 
 namespace {
 
 class RelaysTest : public ::testing::Test {
  protected:
   RelaysTest() {
-    engine.scenes().addSearchPath(fwtest::dataDir());
+    engine.scenes().addSearchPath(testsupport::dataDir());
     engine.scenes().loadNow("FwRelays");
     recorder = GameObject::Find("Analytics")->GetComponent<Recorder>();
     panel = GameObject::Find("Panel");

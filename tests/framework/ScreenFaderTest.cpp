@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/ScreenFader.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+
+using namespace testsupport;
 
 using namespace engine;
 
@@ -127,7 +129,7 @@ TEST_F(ScreenFaderTest, TwoFadesAtOnceLeaveTheLaterOnesOpacity) {
 
 TEST(ScreenFaderAlone, PlacedInASceneItFindsItsImageAndOutlivesTheScene) {
   Engine engine;
-  engine.scenes().addSearchPath(fwtest::dataDir());
+  engine.scenes().addSearchPath(testsupport::dataDir());
   engine.scenes().loadNow("FwFader");  // the image is listed after the fader
   ScreenFader* fader = ScreenFader::Instance();
   ASSERT_NE(fader, nullptr);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/Singleton.h"
 #include "framework/SingletonInternal.h"
 #include "framework/SingletonPro.h"
@@ -9,7 +9,7 @@
 
 using namespace engine;
 
-namespace fwtest {
+namespace testsupport {
 
 class FwPersistent : public Kestrum::Singleton<FwPersistent> {
   ENGINE_COMPONENT(FwPersistent, Kestrum::Singleton<FwPersistent>)
@@ -37,11 +37,11 @@ ENGINE_REGISTER_COMPONENT(FwPro)
 ENGINE_REGISTER_COMPONENT(FwScenePro)
 ENGINE_REGISTER_COMPONENT(FwInternal)
 
-}  // namespace fwtest
+}  // namespace testsupport
 
 namespace {
 
-using namespace fwtest;
+using namespace testsupport;
 
 class SingletonTest : public ::testing::Test {
  protected:

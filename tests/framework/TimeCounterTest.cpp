@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "framework/TimeCounter.h"
+
+using namespace testsupport;
 
 using namespace engine;
 using Kestrum::TimeCounter;

@@ -1,12 +1,12 @@
 // The air-time pitch correction on the real car body.
 #include <gtest/gtest.h>
 
-#include "CarTrackFixture.h"
+#include "support/CarTrackFixture.h"
 #include "gameplay/EnforcedAntiRoll.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/WheelCollider.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::Time;
@@ -95,4 +95,4 @@ TEST_F(AntiRollTest, TheManualTriggerWorksOnlyWhenNotAutomatic) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

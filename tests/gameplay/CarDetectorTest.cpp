@@ -1,14 +1,14 @@
 // The car detector on the real car body, driven through the trigger volumes of the track.
 #include <gtest/gtest.h>
 
-#include "CarTrackFixture.h"
+#include "support/CarTrackFixture.h"
 #include "gameplay/SpeedIndicator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/io/Handheld.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarCamera.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -321,4 +321,4 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstraintCase{static_cast<CurrentMode>(5), 9, 0}));
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

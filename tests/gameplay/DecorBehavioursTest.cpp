@@ -1,7 +1,7 @@
 // The decorative helpers: spinning, orbiting, texture scrolling and the random sky box.
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarWorld.h"
 #include "gameplay/Animationtexture.h"
 #include "gameplay/ObjectRotator.h"
 #include "gameplay/RotateArounder.h"
@@ -11,7 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -113,4 +113,4 @@ TEST_F(DecorTest, EnvironmentSelectSetsASkyOnlyInGameplayWithSkies) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

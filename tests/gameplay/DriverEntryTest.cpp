@@ -3,7 +3,7 @@
 // zone, the scene's input and camera managers, and the level controller whose countdown it starts.
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarWorld.h"
 #include "gameplay/AIContoller.h"
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/GameControl.h"
@@ -20,7 +20,7 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -218,4 +218,4 @@ TEST_F(DriverEntryTest, ATriggerWithoutASeatRecordDoesNotBoard) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

@@ -1,14 +1,14 @@
 // The HUD helper: counters, the delayed hiding of the save point and the nitro button.
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarWorld.h"
 #include "gameplay/GameManagers.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -85,4 +85,4 @@ TEST_F(GameManagersTest, NitroButtonWithoutASoundChildStillSetsTheFlag) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

@@ -1,12 +1,12 @@
 // The tutorial's instructions in order, the pause between them and its one objective report.
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarWorld.h"
 #include "gameplay/GameTutorial.h"
 #include "platform/core/ComponentType.h"
 #include "state/LevelController.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -107,4 +107,4 @@ TEST_F(GameTutorialTest, DismissingRestoresNormalSpeedAndThePauseFollowsGameTime
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

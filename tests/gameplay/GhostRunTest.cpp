@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "gameplay/GhostRun.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(GhostRun, PosesBetweenSamplesAndTheLastAtTheRunsTime) {
 }
 
 TEST(GhostRun, AFileRoundTripKeepsEveryPoseWithinACentimetre) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   GhostRun run = straightRun();
   run.level = "abc";
   run.car = 3;
@@ -50,7 +50,7 @@ TEST(GhostRun, AFileRoundTripKeepsEveryPoseWithinACentimetre) {
 }
 
 TEST(GhostRun, DamagedFilesAreRefusedWithTheReason) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const std::string path = dir / "g.json";
   EXPECT_FALSE(GhostRun::load(path)) << "no file, no ghost";
   const char* damaged[] = {

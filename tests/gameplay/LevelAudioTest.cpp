@@ -6,7 +6,9 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/io/Log.h"
 #include "platform/vehicle/CarController.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

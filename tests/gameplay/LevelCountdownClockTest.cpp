@@ -4,7 +4,9 @@
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

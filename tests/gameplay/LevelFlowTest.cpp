@@ -8,7 +8,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include "services/AdsManager_Admob.h"
 #include "services/My_Ads_Manager.h"
 #include "state/SaveLoad.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

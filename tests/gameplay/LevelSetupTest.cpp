@@ -6,7 +6,9 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -2,14 +2,14 @@
 // with its car detector switched off.
 #include <gtest/gtest.h>
 
-#include "CarTrackFixture.h"
+#include "support/CarTrackFixture.h"
 #include "gameplay/CoinsScript.h"
 #include "gameplay/Manager_game.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -106,4 +106,4 @@ TEST_F(ManagerGameTest, CoinsScriptRemembersThePlayersCarAfterOneSecond) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "CarTrackFixture.h"
+#include "support/CarTrackFixture.h"
 #include "gameplay/NitroBarRefill.h"
 #include "gameplay/SpeedIndicator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -193,4 +193,4 @@ TEST_F(NitroTest, TheSpeedIndicatorInTheCarShowsOneAndAHalfTimesTheSpeed) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

@@ -24,7 +24,9 @@
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleRegistry.h"
-#include "tests/gameplay/LevelFixture.h"
+#include "support/LevelFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // car body's angles, on the two raised roll triggers of the track.
 #include <gtest/gtest.h>
 
-#include "CarTrackFixture.h"
+#include "support/CarTrackFixture.h"
 #include "gameplay/BarrelRoller.h"
 #include "gameplay/RollTrigger.h"
 #include "platform/audio/AudioSource.h"
@@ -10,7 +10,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/vehicle/CarCamera.h"
 
-namespace cartest {
+namespace testsupport {
 namespace {
 
 using engine::GameObject;
@@ -239,4 +239,4 @@ TEST_F(StuntRollTest, SomethingThatIsNotThePlayersCarIsIgnored) {
 }
 
 }  // namespace
-}  // namespace cartest
+}  // namespace testsupport

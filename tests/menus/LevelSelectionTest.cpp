@@ -1,8 +1,10 @@
 // Mode and level selection on a fixture scene: the level buttons for each saved counter, the
 // click order, unlock and free coins by video, unknown modes, and the back key.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/LevelSelection.h"
 #include "platform/audio/AudioSource.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenu.h"
 #include "menus/PlayerSelection.h"
 #include "platform/core/AsyncOperation.h"
+
+using namespace testsupport;
 
 namespace readout_test {
 

@@ -1,9 +1,11 @@
 // The main menu on a fixture scene: start-up order and volume, the back key, the rewarded
 // video with and without an ad, the loading read-out, the links and the save reset.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuCommon.h"
 #include "platform/ui/Slider.h"
+
+using namespace testsupport;
 
 namespace {
 

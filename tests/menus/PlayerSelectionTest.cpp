@@ -1,9 +1,11 @@
 // Vehicle selection on a fixture scene of eight cars: the buttons at both ends, the raise on
 // every refresh, purchases, the paint mapping, the saved locks and the free-coins video.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/MenuCommon.h"
 #include "menus/PlayerSelection.h"
 #include "platform/ui/Image.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -1,8 +1,10 @@
 // The settings panel: sprites of each button group, the quality level, the steering choice
 // kept in the game state, and the sound switch.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/Setting.h"
 #include "platform/ui/Image.h"
+
+using namespace testsupport;
 
 namespace {
 

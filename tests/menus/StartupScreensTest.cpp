@@ -1,9 +1,11 @@
 // Consent dialog, splash screen and the combined consent-and-splash screen on fixture scenes.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/ConsentScript.h"
 #include "menus/newconsent.h"
 #include "menus/SplashScreen.h"
 #include "platform/io/Screen.h"
+
+using namespace testsupport;
 
 namespace {
 

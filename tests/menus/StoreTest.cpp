@@ -1,10 +1,12 @@
 // The coin store on a fixture scene: item labels, purchases at equal and short coins, the
 // read-out by the end of the frame, the open and close events, and the free-coins video.
-#include "MenuFixture.h"
+#include "support/MenuFixture.h"
 #include "menus/CoinsStoreManager.h"
 #include "menus/StoreManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+
+using namespace testsupport;
 
 namespace {
 

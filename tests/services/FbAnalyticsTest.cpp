@@ -7,7 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Log.h"
-#include "tests/services/FbAnalyticsFixture.h"
+#include "support/FbAnalyticsFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

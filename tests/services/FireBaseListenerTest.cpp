@@ -4,7 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/io/Preferences.h"
-#include "tests/services/FbAnalyticsFixture.h"
+#include "support/FbAnalyticsFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -14,8 +14,10 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Screen.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Logger.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -63,7 +65,7 @@ class LogSettingsFixture : public ::testing::Test {
 
   std::string logPath() const { return folder / "EventLog.txt"; }
 
-  testing_support::TempFolder folder;
+  testsupport::TempFolder folder;
   std::unique_ptr<engine::Engine> engine_;
 };
 

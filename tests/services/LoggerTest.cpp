@@ -12,9 +12,11 @@
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/AdsManager_Admob.h"
 #include "services/LogEvents.h"
+
+using namespace testsupport;
 
 // A writer with no namespace, as the game's own classes are.
 struct EventLogWriter {};
@@ -40,7 +42,7 @@ class LoggerFixture : public ::testing::Test {
     engine::DataFolder::configure({});
     Logger::IsActivated = true;
   }
-  testing_support::TempFolder folder;
+  testsupport::TempFolder folder;
 };
 
 TEST(LoggerFormat, GeneralShortDateAndTime) {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <limits>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "platform/io/Log.h"
 #include "state/LevelRecords.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
+
+using namespace testsupport;
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <random>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "platform/io/Log.h"
+
+using namespace testsupport;
 
 using engine::LogCapture;
 using engine::LogLevel;

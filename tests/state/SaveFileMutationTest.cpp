@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
-#include "platform/io/Mutations.h"
+#include "support/Mutations.h"
+
+using namespace testsupport;
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -85,7 +87,7 @@ TEST_F(SaveFileMutationTest, TheUndamagedFileLoadsAsSaved) {
 TEST_F(SaveFileMutationTest, SeededRandomDamageNeverLosesTheFileOrTheRecord) {
   int accepted = 0, reset = 0;
   for (uint32_t seed = 1; seed <= 600; ++seed) {
-    testing_support::Mutator mutator(seed);
+    testsupport::Mutator mutator(seed);
     const std::string damaged = mutator.damage(validText, true);
     loadAndCheck(damaged, "seed " + std::to_string(seed) + ": " + mutator.describe());
     if (HasFatalFailure()) return;
@@ -111,7 +113,7 @@ TEST_F(SaveFileMutationTest, EveryValueReplacedByEveryOtherKind) {
     } else {
       while (end < validText.size() && validText[end] != ',' && validText[end] != '\n') ++end;
     }
-    for (const std::string& value : testing_support::Mutator::replacementValues()) {
+    for (const std::string& value : testsupport::Mutator::replacementValues()) {
       std::string text = validText;
       text.replace(start, end - start, value);
       loadAndCheck(text, std::string(key) + " = " + value.substr(0, 40));

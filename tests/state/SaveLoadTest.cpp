@@ -13,10 +13,12 @@
 #include <functional>
 #include <regex>
 
-#include "SaveFixture.h"
+#include "support/SaveFixture.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
 #include "platform/io/Sha256.h"
+
+using namespace testsupport;
 
 using engine::LogCapture;
 using engine::LogLevel;

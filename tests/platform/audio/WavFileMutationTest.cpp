@@ -9,8 +9,10 @@
 #include <stdexcept>
 
 #include "platform/audio/WavFile.h"
-#include "platform/io/Mutations.h"
-#include "platform/io/TempFolder.h"
+#include "support/Mutations.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 using engine::PcmData;
 using engine::WavFile;
@@ -108,7 +110,7 @@ TEST(WavFileMutation, SeededRandomDamage) {
   for (const Valid& v : validFiles()) {
     const std::string original(v.bytes.begin(), v.bytes.end());
     for (uint32_t seed = 1; seed <= 400; ++seed) {
-      testing_support::Mutator mutator(seed);
+      testsupport::Mutator mutator(seed);
       const std::string damaged = mutator.damage(original, false);
       decodeAndCheck(std::vector<uint8_t>(damaged.begin(), damaged.end()),
                      std::string(v.what) + ", seed " + std::to_string(seed) + ": " + mutator.describe());
@@ -146,7 +148,7 @@ TEST(WavFileMutation, EveryHeaderFieldSetToEdgeValues) {
 }
 
 TEST(WavFileMutation, FilesThatAreNotThereOrNotFilesNameThePath) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   std::filesystem::create_directory(dir / "folder.wav");
   std::ofstream(dir / "empty.wav", std::ios::binary).flush();
   for (const std::string& path : {dir / "missing.wav", dir / "folder.wav", dir / "empty.wav"}) {

@@ -10,7 +10,9 @@
 
 #include "platform/character/Animator.h"
 #include "platform/core/Core.h"
-#include "platform/io/Mutations.h"
+#include "support/Mutations.h"
+
+using namespace testsupport;
 
 using namespace engine;
 
@@ -102,7 +104,7 @@ TEST_F(AnimatorControllerMutationTest, TheShippedControllerReadsAndRuns) { readA
 TEST_F(AnimatorControllerMutationTest, SeededRandomDamage) {
   int refused = 0;
   for (uint32_t seed = 1; seed <= 600; ++seed) {
-    testing_support::Mutator mutator(seed);
+    testsupport::Mutator mutator(seed);
     const std::string damaged = mutator.damage(text, true);
     if (!readAndRun(damaged, "seed " + std::to_string(seed) + ": " + mutator.describe())) ++refused;
   }
@@ -130,7 +132,7 @@ TEST_F(AnimatorControllerMutationTest, EveryNumberAndNameReplacedByEveryKindOfVa
     } else {
       while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != '\n') ++end;
     }
-    for (const std::string& value : testing_support::Mutator::replacementValues()) {
+    for (const std::string& value : testsupport::Mutator::replacementValues()) {
       std::string damaged = text;
       damaged.replace(start, end - start, value);
       readAndRun(damaged, std::string(member) + value.substr(0, 40));

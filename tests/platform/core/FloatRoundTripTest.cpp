@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <random>
 
-#include "../io/PreferencesFixture.h"
+#include "support/PreferencesFixture.h"
 #include "platform/io/JsonFloat.h"
 #include "platform/core/JsonRecord.h"
+
+using namespace testsupport;
 
 using engine::JsonRecord;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CoreProbes.h"
+#include "support/CoreProbes.h"
+
+using namespace testsupport;
 
 using namespace engine;
-using coretest::journal;
-using coretest::Probe;
 
 namespace {
 

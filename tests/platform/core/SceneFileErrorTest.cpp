@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "../io/TempFolder.h"
-#include "CoreProbes.h"
+#include "support/TempFolder.h"
+#include "support/CoreProbes.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
 
@@ -41,7 +41,7 @@ class SceneFiles : public ::testing::Test {
     return s;
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   Engine engine;
 };
 
@@ -65,7 +65,7 @@ TEST_F(SceneFiles, NumbersBeyondRangeAreRefusedNamingTheField) {
   }
   // The largest float itself is fine.
   EXPECT_EQ(loadError(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 3.4028235e38}]}]})"), "");
-  EXPECT_FLOAT_EQ(GameObject::Find("A")->GetComponent<coretest::Probe>()->speed, 3.4028235e38f);
+  EXPECT_FLOAT_EQ(GameObject::Find("A")->GetComponent<testsupport::Probe>()->speed, 3.4028235e38f);
 }
 
 TEST_F(SceneFiles, DeepNestingIsAnErrorNotAStackOverflow) {

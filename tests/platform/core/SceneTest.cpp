@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../io/TempFolder.h"
-#include "CoreProbes.h"
+#include "support/CoreProbes.h"
+#include "support/TempFolder.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/core/SceneError.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using coretest::Probe;
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(Scenes, BadFilesGiveErrorsNamingFileObjectAndField) {
       {R"({"objects": [ )", {"not valid JSON"}},
   };
   // A folder of this run's own: runs of the suite side by side must not share the files.
-  testing_support::TempFolder folder;
+  testsupport::TempFolder folder;
   std::filesystem::path dir = folder.path();
   std::filesystem::create_directories(dir / "scenes");
   engine.scenes().addSearchPath(dir.string());
@@ -184,16 +185,16 @@ TEST_F(Scenes, ApplicationPauseReachesEnabledComponentsOfActiveObjectsOnly) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");
   GameObject* c = GameObject::Create("c");
-  auto* pa = a->AddComponent<coretest::CorePauseProbe>();
-  auto* pb = b->AddComponent<coretest::CorePauseProbe>();
-  c->AddComponent<coretest::CorePauseProbe>();
+  auto* pa = a->AddComponent<testsupport::CorePauseProbe>();
+  auto* pb = b->AddComponent<testsupport::CorePauseProbe>();
+  c->AddComponent<testsupport::CorePauseProbe>();
   pb->setEnabled(false);
   c->SetActive(false);
   engine.applicationPause(true);
   engine.applicationPause(false);
   EXPECT_EQ(pa->pauses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(pb->pauses.empty());
-  EXPECT_TRUE(c->GetComponent<coretest::CorePauseProbe>()->pauses.empty());
+  EXPECT_TRUE(c->GetComponent<testsupport::CorePauseProbe>()->pauses.empty());
 }
 
 }  // namespace

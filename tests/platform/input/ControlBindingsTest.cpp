@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
-#include "InputFixture.h"
+#include "support/InputFixture.h"
 #include "platform/input/ControlBindings.h"
 #include "platform/input/DrivingInput.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(ReboundDriving, APadButtonBoundToAnActionHoldsAndPressesIt) {
 }
 
 TEST(ControlBindingsPreferences, ReboundControlsSurviveARestart) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   DataFolder::configure({dir / "data", dir.path()});
   Preferences::Unload();
   ControlBindings b = ControlBindings::defaults();

@@ -1,10 +1,11 @@
 #include <cmath>
 
-#include "InputFixture.h"
+#include "support/InputFixture.h"
 #include "platform/input/DrivingInput.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 

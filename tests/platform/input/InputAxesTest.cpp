@@ -1,10 +1,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "InputFixture.h"
+#include "support/InputFixture.h"
+
+using namespace testsupport;
 
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 

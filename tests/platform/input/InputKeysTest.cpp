@@ -1,11 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "InputFixture.h"
+#include "support/InputFixture.h"
 #include "platform/io/Application.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 

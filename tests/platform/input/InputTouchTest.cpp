@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "InputFixture.h"
+#include "support/InputFixture.h"
 #include "platform/io/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -9,8 +9,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "platform/io/Files.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 using engine::DataFolder;
 using engine::DataFolderSettings;
 using engine::Files;
-using testing_support::TempFolder;
 
 namespace {
 

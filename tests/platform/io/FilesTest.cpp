@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 using engine::Files;
 using engine::FileStatus;
-using testing_support::TempFolder;
 
 namespace {
 

@@ -13,17 +13,18 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
-#include "platform/io/Mutations.h"
+#include "support/Mutations.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/TempFolder.h"
-#include "PreferencesFixture.h"
+#include "support/TempFolder.h"
+#include "support/PreferencesFixture.h"
+
+using namespace testsupport;
 
 using engine::DataFolder;
 using engine::Files;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Preferences;
-using testing_support::TempFolder;
 
 namespace {
 
@@ -127,7 +128,7 @@ class PreferencesMutationTest : public PreferencesFixture {
 TEST_F(PreferencesMutationTest, SeededRandomDamage) {
   loadAndCheck(kValidPrefs, "the file as written");
   for (uint32_t seed = 1; seed <= 500; ++seed) {
-    testing_support::Mutator mutator(seed);
+    testsupport::Mutator mutator(seed);
     const std::string damaged = mutator.damage(kValidPrefs, true);
     loadAndCheck(damaged, "seed " + std::to_string(seed) + ": " + mutator.describe());
     if (HasFatalFailure()) return;
@@ -135,7 +136,7 @@ TEST_F(PreferencesMutationTest, SeededRandomDamage) {
 }
 
 TEST_F(PreferencesMutationTest, EveryKindOfValueUnderAKey) {
-  for (const std::string& value : testing_support::Mutator::replacementValues()) {
+  for (const std::string& value : testsupport::Mutator::replacementValues()) {
     loadAndCheck("{\"ISFirst\": 1, \"Music\": " + value + ", \"app_open\": 3}", "Music = " + value.substr(0, 40));
     if (HasFatalFailure()) return;
   }

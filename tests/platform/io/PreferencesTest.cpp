@@ -7,15 +7,16 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
-#include "platform/io/TempFolder.h"
-#include "PreferencesFixture.h"
+#include "support/TempFolder.h"
+#include "support/PreferencesFixture.h"
+
+using namespace testsupport;
 
 using engine::DataFolder;
 using engine::Files;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Preferences;
-using testing_support::TempFolder;
 
 namespace {
 

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 #include "platform/io/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 class MeshColliderTest : public PhysicsTest {
@@ -94,4 +96,4 @@ TEST_F(MeshColliderTest, BadMeshesAreErrorsNamingObjectAndField) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 // Three walls across a ray along +Z, on layers 0, 8 and 9, and a trigger before them all.
@@ -127,4 +129,4 @@ TEST_F(RaycastTest, DoesNotHitAShapeItStartsIn) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 #include "platform/io/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 using RigidbodyTest = PhysicsTest;
@@ -251,4 +253,4 @@ TEST_F(RigidbodyTest, ABodyWithoutAColliderIsAnError) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

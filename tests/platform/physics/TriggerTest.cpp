@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 class TriggerTest : public PhysicsTest {
@@ -226,4 +228,4 @@ TEST_F(TriggerTest, CollisionBetweenTwoBodiesReachesBoth) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

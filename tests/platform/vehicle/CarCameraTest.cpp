@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarTestWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 class CarCameraTest : public CarTest {
@@ -117,4 +119,4 @@ TEST_F(CarCameraTest, TheRegistryKnowsThePlayersCarAndCamera) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

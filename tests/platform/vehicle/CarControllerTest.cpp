@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarTestWorld.h"
 #include "platform/io/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/WheelCollider.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 /// What a nitro does each physics step: pushes the car forward as an acceleration.
@@ -382,4 +384,4 @@ TEST_F(CarControllerTest, ACarNeedsARigidbody) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

@@ -2,12 +2,14 @@
 // the car only while the car's driving-controls object is shown, and always when none is set.
 #include <gtest/gtest.h>
 
-#include "CarTestWorld.h"
+#include "support/CarTestWorld.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/vehicle/CarUserControl.h"
 
-namespace engine::test {
+using namespace testsupport;
+
+namespace engine {
 namespace {
 
 class CarUserControlTest : public CarTest {
@@ -58,4 +60,4 @@ TEST_F(CarUserControlTest, WithoutAControlsObjectThePlayerAlwaysDrives) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

@@ -1,12 +1,13 @@
 #include <cmath>
 #include <memory>
 
-#include "../input/InputFixture.h"
+#include "support/InputFixture.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerCarInput.h"
 
+using namespace testsupport;
+
 using namespace engine;
-using inputtest::InputFixture;
 
 namespace {
 

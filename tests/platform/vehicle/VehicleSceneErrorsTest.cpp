@@ -8,7 +8,7 @@
 #include "platform/core/SceneError.h"
 #include "platform/physics/BulletPhysics.h"
 
-namespace engine::test {
+namespace engine {
 namespace {
 
 // A car as scene data, with one value or reference swapped by each case.
@@ -84,4 +84,4 @@ TEST(VehicleSceneTest, AGoodCarLoadsAndSettlesOnItsWheels) {
 }
 
 }  // namespace
-}  // namespace engine::test
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "XvfbRunner.h"
+#include "support/XvfbRunner.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSettings.h"
@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
 #include "platform/window/OpenALAudioDevice.h"
+
+using namespace testsupport;
 
 using namespace engine;
 
@@ -81,7 +83,7 @@ TEST(OpenALDeviceSilent, NoDeviceMeansSilenceAndOneWarning) {
   // reads its driver list once per process, so the test runs in a fresh child.
   if (!std::getenv("STUNTCAR_RERUN")) {
     std::string output;
-    EXPECT_EQ(windowtest::rerunWithEnvironment("ALSOFT_DRIVERS", "nonexistent", output), 0) << output;
+    EXPECT_EQ(testsupport::rerunWithEnvironment("ALSOFT_DRIVERS", "nonexistent", output), 0) << output;
     return;
   }
   LogCapture log;

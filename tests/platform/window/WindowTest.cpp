@@ -10,8 +10,8 @@
 #include <fstream>
 #include <set>
 
-#include "XvfbRunner.h"
-#include "platform/io/TempFolder.h"
+#include "support/XvfbRunner.h"
+#include "support/TempFolder.h"
 #include "platform/core/Core.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/io/Application.h"
@@ -20,6 +20,8 @@
 #include "platform/ui/UISystem.h"
 #include "platform/window/GLRenderer.h"
 #include "platform/window/WindowSession.h"
+
+using namespace testsupport;
 
 using namespace engine;
 
@@ -172,7 +174,7 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   XVFB_TEST_PRELUDE();
   ::setenv("ALSOFT_DRIVERS", "null", 0);  // no sound card here
   Application::resetQuit();
-  testing_support::TempFolder content;
+  testsupport::TempFolder content;
   writeContent(content.path());
   EngineOptions engineOptions;
   engineOptions.contentDir = content.path();

@@ -15,37 +15,37 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace engine::test {
+namespace testsupport {
 
 /// Writes every contact call it receives as "<call> <other object>" (enter, stay, exit, collide).
-class PhysicsProbe : public Component {
-  ENGINE_COMPONENT(PhysicsProbe, Component)
+class PhysicsProbe : public engine::Component {
+  ENGINE_COMPONENT(PhysicsProbe, engine::Component)
  public:
   std::vector<std::string> calls;
-  std::function<void(Collider*)> onEnter;  // optional reaction to an enter
+  std::function<void(engine::Collider*)> onEnter;  // optional reaction to an enter
   std::vector<std::string>* journal = nullptr;  // optional shared record: "<self> <call> <other>"
-  Collision lastCollision;
+  engine::Collision lastCollision;
 
   int count(const std::string& call) const;
-  void record(const std::string& call, const GameObject* other);
-  void OnTriggerEnter(Collider* other) override;
-  void OnTriggerStay(Collider* other) override;
-  void OnTriggerExit(Collider* other) override;
-  void OnCollisionEnter(const Collision& collision) override;
+  void record(const std::string& call, const engine::GameObject* other);
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerStay(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kStep = 1.0f / 120.0f;
-  Engine engine;
-  BulletPhysics& physics = installPhysics(engine);
+  engine::Engine engine;
+  engine::BulletPhysics& physics = engine::installPhysics(engine);
 
   /// Runs `n` frames of one physics step each.
   void steps(int n) { engine.run(n, kStep); }
 
-  GameObject* staticBox(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false);
+  engine::GameObject* staticBox(const std::string& name, const engine::Vector3& position, const engine::Vector3& size, bool trigger = false);
   /// A dynamic box with its collider on the same object.
-  GameObject* bodyBox(const std::string& name, const Vector3& position, const Vector3& size, float mass = 1.0f);
+  engine::GameObject* bodyBox(const std::string& name, const engine::Vector3& position, const engine::Vector3& size, float mass = 1.0f);
 };
 
-}  // namespace engine::test
+}  // namespace testsupport

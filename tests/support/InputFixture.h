@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
-namespace inputtest {
+namespace testsupport {
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -24,4 +24,4 @@ class InputFixture : public ::testing::Test {
   engine::Input& input = engine::Input::get();
 };
 
-}  // namespace inputtest
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 // zone at 400, a crate with a rigid body at 500, a rock without one at 600, an untagged
 // trigger at 700, and two raised stunt-roll triggers at 800 (with a cut-away camera and a scene
 // tween) and 830 (the last roller, with its own camera).
-#include "CarTestWorld.h"
+#include "support/CarWorld.h"
 #include "gameplay/CarDetector.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/NosBoost.h"
@@ -15,7 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 
-namespace cartest {
+namespace testsupport {
 
 class CarTrack : public CarWorld {
  protected:
@@ -72,4 +72,4 @@ class CarTrack : public CarWorld {
   GamePlayController* presentation = nullptr;
 };
 
-}  // namespace cartest
+}  // namespace testsupport

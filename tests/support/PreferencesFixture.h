@@ -9,7 +9,9 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+namespace testsupport {
 
 class PreferencesFixture : public ::testing::Test {
  protected:
@@ -30,5 +32,7 @@ class PreferencesFixture : public ::testing::Test {
     std::ofstream(prefsFile(), std::ios::binary) << text;
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
 };
+
+}  // namespace testsupport

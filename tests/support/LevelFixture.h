@@ -15,11 +15,13 @@
 #include "platform/core/Time.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Random.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
+
+namespace testsupport {
 
 class LevelFixture : public ::testing::Test {
  protected:
@@ -79,8 +81,10 @@ class LevelFixture : public ::testing::Test {
   GameManager& gm() { return GameManager::Instance(); }
   SaveData& save() { return *SaveData::Instance; }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   std::unique_ptr<engine::Engine> eng;
   _GameController* gc = nullptr;
   GamePlayController* gp = nullptr;
 };
+
+}  // namespace testsupport

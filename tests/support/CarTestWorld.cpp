@@ -1,11 +1,13 @@
-#include "CarTestWorld.h"
+#include "support/CarTestWorld.h"
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/WheelCollider.h"
 
-namespace engine::test {
+using namespace engine;
+
+namespace testsupport {
 
 const std::vector<CarModel>& carModels() {
   using D = CarController::DriveWheels;
@@ -77,4 +79,4 @@ void CarTest::drive(CarController* car, float seconds, float throttle, float ste
   }
 }
 
-}  // namespace engine::test
+}  // namespace testsupport

@@ -1,10 +1,12 @@
-#include "PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 
 #include <algorithm>
 
 #include "platform/physics/Collider.h"
 
-namespace engine::test {
+using namespace engine;
+
+namespace testsupport {
 
 ENGINE_REGISTER_COMPONENT(PhysicsProbe)
 
@@ -41,4 +43,4 @@ GameObject* PhysicsTest::bodyBox(const std::string& name, const Vector3& positio
   return go;
 }
 
-}  // namespace engine::test
+}  // namespace testsupport

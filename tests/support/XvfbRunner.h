@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace windowtest {
+namespace testsupport {
 
 /// True when a display is available to this process.
 bool hasDisplay();
@@ -17,13 +17,13 @@ int rerunUnderXvfb(std::string& output);
 /// (for libraries that read their settings once per process); the child's exit code.
 int rerunWithEnvironment(const std::string& name, const std::string& value, std::string& output);
 
-}  // namespace windowtest
+}  // namespace testsupport
 
 #define XVFB_TEST_PRELUDE()                                                          \
   do {                                                                               \
-    if (!::windowtest::hasDisplay()) {                                               \
+    if (!::testsupport::hasDisplay()) {                                               \
       std::string childOutput;                                                       \
-      int code = ::windowtest::rerunUnderXvfb(childOutput);                          \
+      int code = ::testsupport::rerunUnderXvfb(childOutput);                          \
       if (code == -1) GTEST_SKIP() << "no display and no xvfb-run to make one";      \
       EXPECT_EQ(code, 0) << "the test under xvfb-run failed:\n" << childOutput;      \
       return;                                                                        \

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testing_support {
+namespace testsupport {
 
 class TempFolder {
  public:
@@ -31,4 +31,4 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -23,11 +23,13 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/ui/Text.h"
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/AdsManager_Admob.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
+
+namespace testsupport {
 
 class MenuFixture : public ::testing::Test {
  protected:
@@ -107,9 +109,11 @@ class MenuFixture : public ::testing::Test {
                                     : engine::InputEvent::keyUp(engine::KeyCode::Escape));
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   std::unique_ptr<engine::Engine> eng;
   engine::AdNetwork* network = nullptr;
   engine::LogCapture log;
   std::vector<std::string> opened;
 };
+
+}  // namespace testsupport

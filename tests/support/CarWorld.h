@@ -16,7 +16,7 @@
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
-namespace cartest {
+namespace testsupport {
 
 class CarWorld : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ class CarWorld : public ::testing::Test {
   engine::Engine engine;
 };
 
-}  // namespace cartest
+}  // namespace testsupport

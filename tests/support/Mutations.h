@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testsupport {
 
 class Mutator {
  public:
@@ -206,4 +206,4 @@ class Mutator {
   std::string log_;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

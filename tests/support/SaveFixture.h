@@ -8,11 +8,13 @@
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
 
 inline void PrintTo(const PlayerStats& p, std::ostream* os) { *os << "{\"" << p.Name << "\", " << (p.Lock ? "locked" : "unlocked") << "}"; }
+
+namespace testsupport {
 
 class SaveFixture : public ::testing::Test {
  protected:
@@ -35,5 +37,7 @@ class SaveFixture : public ::testing::Test {
     return *SaveData::Instance;
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
 };
+
+}  // namespace testsupport

@@ -5,7 +5,7 @@
 
 #include "platform/core/Core.h"
 
-namespace coretest {
+namespace testsupport {
 
 /// Shared journal of life-cycle calls: "name.Hook".
 std::vector<std::string>& journal();
@@ -53,4 +53,4 @@ class CorePauseProbe : public engine::Component {
   void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
 
-}  // namespace coretest
+}  // namespace testsupport

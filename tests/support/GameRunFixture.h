@@ -21,7 +21,9 @@
 #include "platform/io/Preferences.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+namespace testsupport {
 
 class GameRunFixture : public ::testing::Test {
  protected:
@@ -72,7 +74,7 @@ class GameRunFixture : public ::testing::Test {
   /// The object at this path from a root of the loaded scenes ("Canvas/Hud/Timer"), or null.
   static engine::GameObject* at(const std::string& path);
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   engine::LogCapture log;
   std::unique_ptr<engine::Engine> eng;
 };
@@ -93,3 +95,5 @@ inline engine::GameObject* GameRunFixture::at(const std::string& path) {
   }
   return nullptr;
 }
+
+}  // namespace testsupport

@@ -1,15 +1,15 @@
-#include "CoreProbes.h"
+#include "support/CoreProbes.h"
 
-namespace coretest {
+namespace testsupport {
 
 std::vector<std::string>& journal() {
   static std::vector<std::string> j;
   return j;
 }
 
-}  // namespace coretest
+}  // namespace testsupport
 
-namespace coretest {
+namespace testsupport {
 ENGINE_REGISTER_COMPONENT(Probe)
 ENGINE_REGISTER_COMPONENT(CorePauseProbe)
 
@@ -27,4 +27,4 @@ void Probe::reflect(engine::TypeBuilder<Probe>& t) {
       .method("Say", &Probe::Say)
       .method("Fail", &Probe::Fail);
 }
-}  // namespace coretest
+}  // namespace testsupport

@@ -8,9 +8,9 @@
 
 #include "platform/core/Core.h"
 
-namespace fwtest {
+namespace testsupport {
 
-inline std::string dataDir() { return (std::filesystem::path(__FILE__).parent_path() / "data").string(); }
+inline std::string dataDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "framework" / "data").string(); }
 
 /// Notes what scene call lists tell it, in order.
 class Recorder : public engine::Component {
@@ -39,4 +39,4 @@ inline int countNamed(const std::string& name) {
   return n;
 }
 
-}  // namespace fwtest
+}  // namespace testsupport

@@ -12,10 +12,12 @@
 #include "platform/core/Engine.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/FbAnalytics.h"
 #include "services/Logger.h"
 #include "state/GameManager.h"
+
+namespace testsupport {
 
 class FbAnalyticsFixture : public ::testing::Test {
  protected:
@@ -63,7 +65,9 @@ class FbAnalyticsFixture : public ::testing::Test {
     return out;
   }
 
-  testing_support::TempFolder folder;
+  testsupport::TempFolder folder;
   std::unique_ptr<engine::Engine> engine_;
   engine::AnalyticsService* service = nullptr;
 };
+
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "XvfbRunner.h"
+#include "support/XvfbRunner.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace windowtest {
+namespace testsupport {
 
 namespace {
 
@@ -91,4 +91,4 @@ int rerunWithEnvironment(const std::string& name, const std::string& value, std:
   return runChild({self(), currentTestFilter()}, {{name, value}, {"STUNTCAR_RERUN", "1"}}, output);
 }
 
-}  // namespace windowtest
+}  // namespace testsupport

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/PhysicsTestWorld.h"
+#include "support/PhysicsTestWorld.h"
 #include "platform/vehicle/CarController.h"
 
-namespace engine::test {
+namespace testsupport {
 
 struct CarModel {
   std::string name;
@@ -18,9 +18,9 @@ struct CarModel {
   float grip;
   float suspensionStiffness;
   float brakeTorque;
-  Vector3 centerOfMass;
-  CarController::DriveWheels drive;
-  Vector3 bodySize;          // the body collider
+  engine::Vector3 centerOfMass;
+  engine::CarController::DriveWheels drive;
+  engine::Vector3 bodySize;          // the body collider
   float wheelbase;           // metres between the axles
 };
 
@@ -30,13 +30,13 @@ const std::vector<CarModel>& carModels();
 class CarTest : public PhysicsTest {
  protected:
   /// A car of `model` on the ground at `position` (ground height), heading `heading` degrees.
-  CarController* buildCar(const CarModel& model, const Vector3& position = {0, 0, 0}, float heading = 0);
+  engine::CarController* buildCar(const CarModel& model, const engine::Vector3& position = {0, 0, 0}, float heading = 0);
   /// A big flat ground whose top is at y = 0.
-  GameObject* flatGround(float size = 2000);
+  engine::GameObject* flatGround(float size = 2000);
   /// A wedge ramp rising along +Z: `length` long, `height` high, `width` wide, its low edge at z0.
-  GameObject* ramp(float z0, float length, float height, float width = 10);
+  engine::GameObject* ramp(float z0, float length, float height, float width = 10);
   /// Drives with fixed commands for `seconds`.
-  void drive(CarController* car, float seconds, float throttle, float steer = 0, float brake = 0, float handbrake = 0);
+  void drive(engine::CarController* car, float seconds, float throttle, float steer = 0, float brake = 0, float handbrake = 0);
 };
 
-}  // namespace engine::test
+}  // namespace testsupport

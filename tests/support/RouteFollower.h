@@ -11,6 +11,8 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarInputSource.h"
 
+namespace testsupport {
+
 class RouteFollower : public engine::CarInputSource {
  public:
   /// Follows `route`, never faster than `maxSpeed` km/h.
@@ -77,3 +79,5 @@ class RouteFollower : public engine::CarInputSource {
   float maxSpeed_;
   size_t next_ = 0;
 };
+
+}  // namespace testsupport

@@ -1,9 +1,9 @@
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
-namespace fwtest {
+namespace testsupport {
 
 ENGINE_REGISTER_COMPONENT(Recorder)
 
 void Recorder::reflect(engine::TypeBuilder<Recorder>& t) { t.method("Note", &Recorder::Note); }
 
-}  // namespace fwtest
+}  // namespace testsupport
