@@ -19,6 +19,8 @@
 #include "platform/ui/Text.h"
 #include "state/LevelRecords.h"
 
+using namespace testsupport;
+
 namespace {
 
 class BestTimeAndGhost : public ::testing::Test {

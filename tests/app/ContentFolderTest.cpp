@@ -13,6 +13,8 @@
 #include "support/TempFolder.h"
 #include "app/CommandLine.h"
 
+using namespace testsupport;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "gameplay/GhostRun.h"
 #include "support/TempFolder.h"
 
+using namespace testsupport;
+
 namespace {
 
 GhostRun straightRun() {

@@ -11,6 +11,8 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
 
+using namespace testsupport;
+
 using namespace engine;
 
 namespace {
