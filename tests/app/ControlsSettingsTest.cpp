@@ -3,12 +3,14 @@
 // the preferences for the next run. The ghost switch flips its preference.
 #include <gtest/gtest.h>
 
-#include "GameRunFixture.h"
+#include "support/GameRunFixture.h"
 #include "gameplay/GhostCar.h"
 #include "platform/input/ControlBindings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+
+using namespace testsupport;
 
 namespace {
 
