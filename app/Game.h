@@ -11,7 +11,8 @@ class Engine;
 namespace app {
 
 std::string versionString();
-/// Adds the systems every run of the game needs (input, physics, tweens, ads, analytics).
+/// Adds every system of the game, in the order they run: input, physics, vehicle registry,
+/// tweens, UI, render, audio, ads, analytics.
 void installSystems(engine::Engine& engine, const Options& options);
 /// Runs the game; returns the process exit code.
 int runGame(const Options& options);

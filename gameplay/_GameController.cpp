@@ -43,14 +43,6 @@ engine::AudioSource* sourceOf(const Ref<GameObject>& object) {
   return o ? o->GetComponent<engine::AudioSource>() : nullptr;
 }
 
-const char* modeName(CurrentMode mode) {
-  switch (mode) {
-    case CurrentMode::CareerMode: return "CareerMode";
-    case CurrentMode::FreeMode: return "FreeMode";
-    case CurrentMode::CarStuntMode: return "CarStuntMode";
-  }
-  return "unknown mode";
-}
 
 }  // namespace
 

@@ -258,23 +258,11 @@ void LevelSelection::UpdateCoins() {
 }
 
 void LevelSelection::SoundValueChange() {
-  if (!SoundSlider) return;
-  float value = SoundSlider->value();
-  GameManager::Instance().SoundVal = value;
-  engine::AudioListener::setVolume(value);
-  engine::Log::info(menus::FloatText(value));
+  if (auto value = menus::ApplySoundSlider(SoundSlider)) engine::Log::info(menus::FloatText(*value));
 }
 
 void LevelSelection::ShowAds() { My_Ads_Manager::ShowInterstitial(); }
 
-engine::Routine LevelSelection::AudioReset() {
-  co_await engine::nextFrame();
-  menus::RestartMenuAudio(mainAudio);
-}
+engine::Routine LevelSelection::AudioReset() { return menus::RestartMenuAudioNextFrame(mainAudio); }
 
-void LevelSelection::OnApplicationPause(bool paused) {
-  if (paused)
-    engine::Log::info("App is paused");
-  else
-    StartCoroutine(AudioReset());
-}
+void LevelSelection::OnApplicationPause(bool paused) { menus::MenuApplicationPause(*this, paused, mainAudio); }

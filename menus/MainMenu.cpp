@@ -109,21 +109,9 @@ void MainMenu::RewardPlayer() {
 }
 
 void MainMenu::SoundValueChange() {
-  if (!SoundSlider) return;
-  float value = SoundSlider->value();
-  GameManager::Instance().SoundVal = value;
-  engine::AudioListener::setVolume(value);
-  engine::Log::info(menus::FloatText(value));
+  if (auto value = menus::ApplySoundSlider(SoundSlider)) engine::Log::info(menus::FloatText(*value));
 }
 
-engine::Routine MainMenu::AudioReset() {
-  co_await engine::nextFrame();
-  menus::RestartMenuAudio(mainAudio);
-}
+engine::Routine MainMenu::AudioReset() { return menus::RestartMenuAudioNextFrame(mainAudio); }
 
-void MainMenu::OnApplicationPause(bool paused) {
-  if (paused)
-    engine::Log::info("App is paused");
-  else
-    StartCoroutine(AudioReset());
-}
+void MainMenu::OnApplicationPause(bool paused) { menus::MenuApplicationPause(*this, paused, mainAudio); }

@@ -8,7 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
+#include "platform/io/Log.h"
 #include "platform/tween/TweenAnimation.h"
+#include "state/GameManager.h"
 
 namespace menus {
 
@@ -56,6 +58,28 @@ std::string FloatText(float value) {
   std::ostringstream out;
   out << value;
   return out.str();
+}
+
+engine::Routine RestartMenuAudioNextFrame(std::vector<engine::Ref<engine::AudioSource>> mainAudio) {
+  co_await engine::nextFrame();
+  RestartMenuAudio(mainAudio);
+}
+
+void MenuApplicationPause(engine::Component& screen, bool paused,
+                          const std::vector<engine::Ref<engine::AudioSource>>& mainAudio) {
+  if (paused)
+    engine::Log::info("App is paused");
+  else
+    screen.StartCoroutine(RestartMenuAudioNextFrame(mainAudio));
+}
+
+std::optional<float> ApplySoundSlider(const engine::Ref<engine::Slider>& slider) {
+  engine::Slider* s = slider.get();
+  if (!s) return std::nullopt;
+  float value = s->value();
+  GameManager::Instance().SoundVal = value;
+  engine::AudioListener::setVolume(value);
+  return value;
 }
 
 }  // namespace menus

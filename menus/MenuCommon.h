@@ -3,11 +3,15 @@
 // rewarded-video request with its "AD NOT FOUND" answer, the Android back key and the links
 // opened outside the game.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager_Admob.h"
 #include "services/My_Ads_Manager.h"
@@ -22,6 +26,15 @@ std::string LoadingPercent(float progress);
 /// deactivates and activates again the object of each source, in order, so that each one
 /// starts over. Sources that are gone are skipped.
 void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainAudio);
+/// RestartMenuAudio one frame from now (the screens' AudioReset, after an advert or a resume).
+engine::Routine RestartMenuAudioNextFrame(std::vector<engine::Ref<engine::AudioSource>> mainAudio);
+/// A menu screen's answer to the application pausing ("App is paused") or resuming (its audio
+/// restarts on the next frame, run as a routine of `screen`).
+void MenuApplicationPause(engine::Component& screen, bool paused,
+                          const std::vector<engine::Ref<engine::AudioSource>>& mainAudio);
+/// Sets GameManager.SoundVal and the master volume from a volume slider; returns the value, or
+/// nothing when the slider is not set.
+std::optional<float> ApplySoundSlider(const engine::Ref<engine::Slider>& slider);
 
 /// Puts "AD NOT FOUND" in red into `infoText` (when it is set) the way the menus report a
 /// missing video, and restarts the fade (a TweenAnimation) on the text's object that makes it

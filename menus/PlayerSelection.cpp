@@ -221,23 +221,10 @@ void PlayerSelection::UpdateCoins() {
     if (engine::Text* t = text.get()) t->text = coins;
 }
 
-void PlayerSelection::SoundValueChange() {
-  if (!Selection_UI.SoundSlider) return;
-  float value = Selection_UI.SoundSlider->value();
-  GameManager::Instance().SoundVal = value;
-  engine::AudioListener::setVolume(value);
-}
+void PlayerSelection::SoundValueChange() { menus::ApplySoundSlider(Selection_UI.SoundSlider); }
 
 void PlayerSelection::ShowAds() { My_Ads_Manager::ShowInterstitial(); }
 
-engine::Routine PlayerSelection::AudioReset() {
-  co_await engine::nextFrame();
-  menus::RestartMenuAudio(mainAudio);
-}
+engine::Routine PlayerSelection::AudioReset() { return menus::RestartMenuAudioNextFrame(mainAudio); }
 
-void PlayerSelection::OnApplicationPause(bool paused) {
-  if (paused)
-    engine::Log::info("App is paused");
-  else
-    StartCoroutine(AudioReset());
-}
+void PlayerSelection::OnApplicationPause(bool paused) { menus::MenuApplicationPause(*this, paused, mainAudio); }

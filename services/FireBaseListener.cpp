@@ -8,17 +8,6 @@ ENGINE_REGISTER_COMPONENT(FireBaseListener)
 
 engine::Ref<FireBaseListener> FireBaseListener::Instance;
 
-namespace {
-const char* modeName(CurrentMode mode) {
-  switch (mode) {
-    case CurrentMode::CareerMode: return "CareerMode";
-    case CurrentMode::FreeMode: return "FreeMode";
-    case CurrentMode::CarStuntMode: return "CarStuntMode";
-  }
-  return "UnknownMode";
-}
-}  // namespace
-
 void FireBaseListener::reflect(engine::TypeBuilder<FireBaseListener>& t) {
   t.field("currentLevelIndex", &FireBaseListener::currentLevelIndex)
       .field("currentLevelIndexPark", &FireBaseListener::currentLevelIndexPark)

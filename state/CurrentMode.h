@@ -7,3 +7,7 @@ enum class CurrentMode : int32_t {
   FreeMode = 1,
   CarStuntMode = 2,
 };
+
+/// "CareerMode", "FreeMode", "CarStuntMode" (as analytics event names and log lines spell
+/// them); "UnknownMode" for a value out of range.
+const char* modeName(CurrentMode mode);

@@ -22,9 +22,7 @@ AudioSystem* AudioSystem::find() {
 }
 
 AudioSystem& AudioSystem::get() {
-  Engine& engine = Engine::current();
-  if (auto* sys = engine.system<AudioSystem>()) return *sys;
-  return *engine.addSystem(std::make_unique<AudioSystem>());
+  return Engine::current().ensureSystem<AudioSystem>();
 }
 
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {

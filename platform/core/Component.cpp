@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Log.h"
@@ -30,13 +31,13 @@ void Component::activate(Component* c) {
   if (c->isDestroying()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    runGuarded(c, "Awake", [](Component* x) { x->Awake(); });
+    callGuarded(c, "Awake", [&] { c->Awake(); });
     // Awake may have deactivated the object or disabled or destroyed the component.
     if (c->isDestroying() || !c->gameObject_->activeInHierarchy()) return;
   }
   if (c->enabled_ && !c->enableNotified_) {
     c->enableNotified_ = true;
-    runGuarded(c, "OnEnable", [](Component* x) { x->OnEnable(); });
+    callGuarded(c, "OnEnable", [&] { c->OnEnable(); });
     Engine::current().queueStart(c);
   }
 }
@@ -44,7 +45,7 @@ void Component::activate(Component* c) {
 void Component::deactivate(Component* c) {
   if (c->enableNotified_) {
     c->enableNotified_ = false;
-    runGuarded(c, "OnDisable", [](Component* x) { x->OnDisable(); });
+    callGuarded(c, "OnDisable", [&] { c->OnDisable(); });
   }
 }
 

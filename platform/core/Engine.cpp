@@ -5,6 +5,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -57,11 +58,12 @@ bool Engine::exists() { return g_current != nullptr; }
 
 // ---- the frame ----
 //
-// One frame, in this order:
+// One frame, in this order (tests/platform/core/FrameOrderTest.cpp records it):
 //   1. systems' beginFrame (input, ad and analytics call-backs)
 //   2. Start of components enabled since the last frame
 //   3. fixed steps from the accumulator of scaled time, at most maxFixedStepsPerFrame; each:
-//        FixedUpdate -> routines waiting a fixed step -> physics step -> contact dispatch -> flush
+//        FixedUpdate -> systems' fixedStep (the physics step) -> systems' afterFixedStep
+//        (contact dispatch) -> routines waiting for a fixed step -> flush
 //   4. Start again (for components created during the fixed steps), then Update
 //   5. routines (frame, time, condition waits) and timed calls
 //   6. LateUpdate
@@ -155,14 +157,6 @@ void Engine::fixedSteps() {
   syncClocks();
 }
 
-void runGuarded(Component* c, const char* hook, void (*fn)(Component*)) {
-  try {
-    fn(c);
-  } catch (const std::exception& e) {
-    Log::error(c->gameObject()->name() + " (" + c->type().name() + ")." + hook + ": " + e.what());
-  }
-}
-
 void Engine::runPhase(Phase phase) {
   std::vector<Slot>& list = phase == Phase::Fixed ? fixedList_ : (phase == Phase::Update ? updateList_ : lateList_);
   size_t n = list.size();  // components added during the phase wait for the next one
@@ -176,9 +170,9 @@ void Engine::runPhase(Phase phase) {
     }
     if (!s.c->started_ || s.c->isDestroying() || !s.c->isActiveAndEnabled()) continue;
     switch (phase) {
-      case Phase::Fixed: runGuarded(s.c, "FixedUpdate", [](Component* c) { c->FixedUpdate(); }); break;
-      case Phase::Update: runGuarded(s.c, "Update", [](Component* c) { c->Update(); }); break;
-      case Phase::Late: runGuarded(s.c, "LateUpdate", [](Component* c) { c->LateUpdate(); }); break;
+      case Phase::Fixed: callGuarded(s.c, "FixedUpdate", [&] { s.c->FixedUpdate(); }); break;
+      case Phase::Update: callGuarded(s.c, "Update", [&] { s.c->Update(); }); break;
+      case Phase::Late: callGuarded(s.c, "LateUpdate", [&] { s.c->LateUpdate(); }); break;
     }
   }
 }
@@ -193,7 +187,7 @@ void Engine::runStarts() {
       Component* c = s.c;
       if (c->started_ || c->isDestroying() || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
-      runGuarded(c, "Start", [](Component* x) { x->Start(); });
+      callGuarded(c, "Start", [&] { c->Start(); });
     }
   }
 }
@@ -245,11 +239,11 @@ void Engine::flush() {
         GameObject* owner = c->gameObject();
         if (c->enableNotified_) {
           c->enableNotified_ = false;
-          runGuarded(c, "OnDisable", [](Component* x) { x->OnDisable(); });
+          callGuarded(c, "OnDisable", [&] { c->OnDisable(); });
         }
         routines_->stopAll(c);
         timedCalls_.cancel(c);
-        if (c->awoken_) runGuarded(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
+        if (c->awoken_) callGuarded(c, "OnDestroy", [&] { c->OnDestroy(); });
         auto& list = owner->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
         ++deadSlots_;
@@ -266,14 +260,14 @@ void Engine::freeObject(GameObject* root) {
     for (auto& c : o->components()) {
       if (c->enableNotified_) {
         c->enableNotified_ = false;
-        runGuarded(c.get(), "OnDisable", [](Component* x) { x->OnDisable(); });
+        callGuarded(c.get(), "OnDisable", [&] { c.get()->OnDisable(); });
       }
       routines_->stopAll(c.get());
       timedCalls_.cancel(c.get());
     }
   for (GameObject* o : subtree)
     for (auto& c : o->components())
-      if (c->awoken_) runGuarded(c.get(), "OnDestroy", [](Component* x) { x->OnDestroy(); });
+      if (c->awoken_) callGuarded(c.get(), "OnDestroy", [&] { c.get()->OnDestroy(); });
   root->transform()->detachFromParent();
   // Children go with the root; compactLists frees them all in one pass over the objects.
   for (GameObject* o : subtree) o->freed_ = true;
@@ -306,11 +300,7 @@ void Engine::applicationPause(bool paused) {
     for (size_t k = 0; k < o->components().size(); ++k) {
       Component* c = o->components()[k].get();
       if (!c->enabled()) continue;
-      try {
-        c->OnApplicationPause(paused);
-      } catch (const std::exception& e) {
-        Log::error(o->name() + " (" + c->type().name() + ").OnApplicationPause: " + e.what());
-      }
+      callGuarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
   }
 }

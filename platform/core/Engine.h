@@ -5,6 +5,7 @@
 // or a bot can drive the game with a fixed delta, deterministically.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -60,6 +61,13 @@ class Engine {
     T* raw = system.get();
     systems_.push_back(std::move(system));
     return raw;
+  }
+  /// The first system of type T; when there is none, one made from `args` is added at the end
+  /// (tests that make a bare engine; the game adds its systems at one place, in order).
+  template <class T, class... Args>
+  T& ensureSystem(Args&&... args) {
+    if (T* existing = system<T>()) return *existing;
+    return *addSystem(std::make_unique<T>(std::forward<Args>(args)...));
   }
   /// The first system of type T (or derived from it), or null.
   template <class T>
@@ -127,8 +135,5 @@ class Engine {
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };
-
-/// Helper for hooks: runs `fn`, logging (not propagating) an exception with the component named.
-void runGuarded(Component* c, const char* hook, void (*fn)(Component*));
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/io/Log.h"
 
 namespace engine {
@@ -75,11 +76,7 @@ void TimedCalls::run(double now) {
       e.due += e.repeat;
     else
       e.cancelled = true;
-    try {
-      desc->call(owner, CallArg{});
-    } catch (const std::exception& ex) {
-      Log::error(owner->gameObject()->name() + " (" + owner->type().name() + ")." + method + ": " + ex.what());
-    }
+    callGuarded(owner, method, [&] { desc->call(owner, CallArg{}); });
   }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
                  entries_.end());

@@ -41,9 +41,7 @@ Input* Input::find() {
 }
 
 Input& Input::get() {
-  Engine& engine = Engine::current();
-  if (auto* sys = engine.system<Input>()) return *sys;
-  return *engine.addSystem(std::make_unique<Input>());
+  return Engine::current().ensureSystem<Input>();
 }
 
 // ---- reading ----

@@ -10,6 +10,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/io/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
@@ -89,29 +90,9 @@ btTransform bodyFrame(const Vector3& position, const Quaternion& rotation, const
   return toBt(position + rotation * com, rotation);
 }
 
-Vector3 linearFactor(RigidbodyConstraints c) {
-  return {hasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          hasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          hasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-Vector3 angularFactor(RigidbodyConstraints c) {
-  return {hasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          hasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          hasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 // Bullet's damping is the fraction of speed lost per second; an exponential drag k loses
 // 1 - e^-k of it.
 float dampingOf(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag); }
-
-template <class F>
-void callGuarded(Component* c, const char* hook, F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::error(c->gameObject()->name() + " (" + c->type().name() + ")." + hook + ": " + e.what());
-  }
-}
 
 }  // namespace
 
@@ -222,8 +203,8 @@ struct BulletPhysics::Impl {
 
   void applyFactors(BodyRecord& b) {
     RigidbodyConstraints c = b.rb->constraints;
-    b.body->setLinearFactor(toBt(linearFactor(c)));
-    b.body->setAngularFactor(toBt(angularFactor(c)));
+    b.body->setLinearFactor(toBt(linearFreedom(c)));
+    b.body->setAngularFactor(toBt(angularFreedom(c)));
     // Bullet's setters ignore the factors; drop what is already moving along frozen axes.
     b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
     b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
@@ -747,8 +728,7 @@ BulletPhysics* BulletPhysics::find() {
 BulletPhysics& BulletPhysics::require() { return installPhysics(Engine::current()); }
 
 BulletPhysics& installPhysics(Engine& engine) {
-  if (auto* existing = engine.system<BulletPhysics>()) return *existing;
-  return *engine.addSystem(std::make_unique<BulletPhysics>());
+  return engine.ensureSystem<BulletPhysics>();
 }
 
 void BulletPhysics::fixedStep(float dt) { impl_->step(dt); }

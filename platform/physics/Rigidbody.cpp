@@ -26,19 +26,19 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
       .field("constraints", &Rigidbody::constraints);
 }
 
-namespace {
-btRigidBody* liveBody(const BodyRecord* rec) { return rec && rec->inWorld ? rec->body.get() : nullptr; }
-
-Vector3 linearMask(RigidbodyConstraints c) {
+Vector3 linearFreedom(RigidbodyConstraints c) {
   return {hasConstraint(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
           hasConstraint(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
           hasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
 }
-Vector3 angularMask(RigidbodyConstraints c) {
+Vector3 angularFreedom(RigidbodyConstraints c) {
   return {hasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
           hasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
           hasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
+
+namespace {
+btRigidBody* liveBody(const BodyRecord* rec) { return rec && rec->inWorld ? rec->body.get() : nullptr; }
 
 // True when some collider below `body` (and no nearer body) belongs to it. A collider that is
 // switched off for now (a driver sitting in the car) still counts as the body's shape.
@@ -77,7 +77,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(const Vector3& v) {
-  Vector3 masked = v * linearMask(constraints);
+  Vector3 masked = v * linearFreedom(constraints);
   if (btRigidBody* b = liveBody(record_)) b->setLinearVelocity(toBt(masked));
   else velocity_ = masked;
 }
@@ -88,7 +88,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& w) {
-  Vector3 masked = w * angularMask(constraints);
+  Vector3 masked = w * angularFreedom(constraints);
   if (btRigidBody* b = liveBody(record_)) b->setAngularVelocity(toBt(masked));
   else angularVelocity_ = masked;
 }

@@ -35,6 +35,10 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
 constexpr bool hasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
   return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) == static_cast<int32_t>(flag);
 }
+/// 1 on each axis of movement the constraints leave free, 0 on each frozen one.
+Vector3 linearFreedom(RigidbodyConstraints c);
+/// 1 on each axis of rotation the constraints leave free, 0 on each frozen one.
+Vector3 angularFreedom(RigidbodyConstraints c);
 
 enum class ForceMode : int32_t {
   Force = 0,           // newtons, over the next step; scaled by mass

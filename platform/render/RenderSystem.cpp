@@ -22,9 +22,7 @@ RenderSystem* RenderSystem::find() {
 }
 
 RenderSystem& RenderSystem::get() {
-  Engine& engine = Engine::current();
-  if (auto* sys = engine.system<RenderSystem>()) return *sys;
-  return *engine.addSystem(std::make_unique<RenderSystem>());
+  return Engine::current().ensureSystem<RenderSystem>();
 }
 
 RenderFrame RenderSystem::buildFrame() {

@@ -113,8 +113,7 @@ Tween make(const Object* target, float duration, A&&... args) {
 
 Tweens& Tweens::get() {
   Engine& e = Engine::current();
-  if (Tweens* t = e.system<Tweens>()) return *t;
-  return *e.addSystem(std::make_unique<Tweens>(e));
+  return e.ensureSystem<Tweens>(e);
 }
 
 Tween Tweens::LocalMove(Transform* target, const Vector3& to, float duration) {

@@ -17,9 +17,7 @@ UISystem* UISystem::find() {
 }
 
 UISystem& UISystem::get() {
-  Engine& engine = Engine::current();
-  if (auto* sys = engine.system<UISystem>()) return *sys;
-  return *engine.addSystem(std::make_unique<UISystem>());
+  return Engine::current().ensureSystem<UISystem>();
 }
 
 void UISystem::addCanvas(Canvas* canvas) {

@@ -7,9 +7,7 @@
 namespace engine {
 
 VehicleRegistry& VehicleRegistry::Instance() {
-  Engine& engine = Engine::current();
-  if (auto* existing = engine.system<VehicleRegistry>()) return *existing;
-  return *engine.addSystem(std::make_unique<VehicleRegistry>());
+  return Engine::current().ensureSystem<VehicleRegistry>();
 }
 
 CarController* VehicleRegistry::activePlayerVehicle() const { return vehicle_.get(); }
