@@ -11,7 +11,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/vehicle/CarController.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
+
+using namespace testsupport;
 
 /// The five car models, in the order of the game's car list (GameManager.CurrentPlayer).
 inline const char* const kCarModels[] = {"Hatch", "Coupe", "Pickup", "Muscle", "Buggy"};
