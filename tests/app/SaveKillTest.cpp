@@ -13,10 +13,12 @@
 #include <string>
 #include <thread>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/core/JsonRecord.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
+
+using namespace testsupport;
 
 namespace fs = std::filesystem;
 
@@ -73,7 +75,7 @@ class SaveKill : public ::testing::Test {
     return status;
   }
 
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
 };
 
 TEST_F(SaveKill, TheSavedProgressIsAlwaysTheOldOrTheNew) {

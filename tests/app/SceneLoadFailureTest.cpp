@@ -9,13 +9,15 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace fs = std::filesystem;
 
 TEST(SceneLoadFailure, TheSplashScreenWithoutItsNextSceneEndsTheRunWithAnError) {
   // The shipped content without CarMenu, the scene the splash screen goes on to.
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   const fs::path content = fs::path(dir.path()) / "content";
   fs::create_directories(content / "scenes");
   for (const auto& e : fs::directory_iterator(STUNTCAR_CONTENT_DIR))

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/character/AnimatorController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
+
+using namespace testsupport;
 
 using namespace engine;
 
@@ -41,7 +43,7 @@ std::string errorOf(const std::function<void()>& fn) {
 }
 
 TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   EngineOptions options;
   options.contentDir = dir.path();
   Engine engine(options);
@@ -75,7 +77,7 @@ TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
 }
 
 TEST(JsonAssetFile, AFolderWhereTheFileShouldBeIsMissingNotAStreamError) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   std::filesystem::create_directories(dir / "materials/Odd.json");
   Assets assets(dir.path());
   JsonAssetFile file(assets, "Material", "materials", "Odd");

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/io/Files.h"
 #include "platform/io/Log.h"
+
+using namespace testsupport;
 
 using engine::Log;
 using engine::LogCapture;
@@ -26,7 +28,7 @@ TEST(LogFile, AFailedWriteIsReportedOnceOnTheTerminalAndTheLogGoesOn) {
   EXPECT_NE(terminal.find("line 2"), std::string::npos) << terminal;
 
   // A log file that works again says nothing of the old failure.
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   ASSERT_TRUE(Log::openFile(dir / "game.log"));
   LogCapture fine;
   Log::warning("written");
