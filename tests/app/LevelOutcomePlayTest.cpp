@@ -13,7 +13,9 @@
 #include "services/AdsManager_Admob.h"
 #include "gameplay/LevelRoute.h"
 #include "tests/app/PlaythroughFixture.h"
-#include "tests/app/RouteFollower.h"
+#include "support/RouteFollower.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -314,7 +316,7 @@ TEST_F(LevelOutcomePlayTest, ProgressIsWrittenWhereItChangesHands) {
 
 // Quitting the game writes what is in memory: coins picked up in a level that is never left.
 TEST(QuitTest, QuittingWritesTheProgressInMemory) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   GameManager::ResetToDefaults();
   GameManager::Instance().Initialized = true;
   SaveData::Instance = std::make_shared<SaveData>();

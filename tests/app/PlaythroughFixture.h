@@ -26,6 +26,8 @@
 #include "state/SaveLoad.h"
 #include "support/GameRunFixture.h"
 
+using namespace testsupport;
+
 class PlaythroughTest : public testsupport::GameRunFixture {
  protected:
   using GameObject = engine::GameObject;
