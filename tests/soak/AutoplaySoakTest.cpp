@@ -23,7 +23,9 @@
 #include "platform/io/Preferences.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -42,7 +44,7 @@ struct LevelCount {
 };
 
 // The levels and cars the shipped gameplay scene has.
-std::vector<LevelCount> shippedLevels(const testing_support::TempFolder& dir, int& cars) {
+std::vector<LevelCount> shippedLevels(const testsupport::TempFolder& dir, int& cars) {
   engine::DataFolder::configure({dir.path(), dir / "config"});
   engine::Engine e;
   app::Options options;
@@ -57,7 +59,7 @@ std::vector<LevelCount> shippedLevels(const testing_support::TempFolder& dir, in
 }
 
 TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   engine::Log::setConsoleLevel(engine::LogLevel::Error);
   engine::Application::setUrlSink([](const std::string&) {});
   int cars = 0;
