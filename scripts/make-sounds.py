@@ -355,28 +355,28 @@ def hat(out, at, amp, rng, open_=False):
         prev = x
 
 
-def song(spec, seed):
+def song(song_data, seed):
     """Renders a song: tempo, chords per bar, lead and bass lines per bar, a drum pattern."""
     rng = random.Random(seed)
-    beat = 60.0 / spec["bpm"]
-    bars = len(spec["chords"])
+    beat = 60.0 / song_data["bpm"]
+    bars = len(song_data["chords"])
     seconds = bars * 4 * beat
     lead = buffer(seconds + 1)
     bass = buffer(seconds + 1)
     pad = buffer(seconds + 1)
     drums = buffer(seconds + 1)
-    for b, name in enumerate(spec["chords"]):
+    for b, name in enumerate(song_data["chords"]):
         start = b * 4 * beat
-        for note in chord_notes(name, spec.get("padOctave", 4)):
-            tone(pad, start, 4 * beat, midi(note), 0.12, spec.get("padShape", "saw"), attack=0.05, release=0.3, vibrato=0.002)
+        for note in chord_notes(name, song_data.get("padOctave", 4)):
+            tone(pad, start, 4 * beat, midi(note), 0.12, song_data.get("padShape", "saw"), attack=0.05, release=0.3, vibrato=0.002)
         t = start
         root = chord_notes(name, 0)[0] % 12
-        for note, beats in parse_bass(spec["bass"][b % len(spec["bass"])], root):
+        for note, beats in parse_bass(song_data["bass"][b % len(song_data["bass"])], root):
             if note is not None:
                 tone(bass, t, beats * beat * 0.9, midi(note), 0.5, "saw", attack=0.004, release=0.05)
             t += beats * beat
         t = start
-        for note, beats in parse_line(spec["lead"][b % len(spec["lead"])]):
+        for note, beats in parse_line(song_data["lead"][b % len(song_data["lead"])]):
             if note is not None:
                 tone(lead, t, beats * beat * 0.95, midi(note), 0.3, spec.get("leadShape", "square"), attack=0.01,
                      release=0.08, vibrato=0.006)

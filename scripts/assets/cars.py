@@ -174,5 +174,5 @@ def build(name, c):
     kit.export(f"models/cars/{name}.glb")
 
 
-for name, spec in CARS.items():
-    build(name, spec)
+for name, car in CARS.items():
+    build(name, car)
