@@ -378,10 +378,10 @@ def song(song_data, seed):
         t = start
         for note, beats in parse_line(song_data["lead"][b % len(song_data["lead"])]):
             if note is not None:
-                tone(lead, t, beats * beat * 0.95, midi(note), 0.3, spec.get("leadShape", "square"), attack=0.01,
+                tone(lead, t, beats * beat * 0.95, midi(note), 0.3, song_data.get("leadShape", "square"), attack=0.01,
                      release=0.08, vibrato=0.006)
             t += beats * beat
-        for k, hit in enumerate(spec["drums"]):
+        for k, hit in enumerate(song_data["drums"]):
             at = start + k * beat / 4
             if hit in "Kk":
                 kick(drums, at, 0.9)
@@ -474,8 +474,8 @@ def main():
     write("level_failed", jingle([(67, 2), (66, 2), (65, 2), (64, 6)], 0.14, "saw", tail=0.6), 0.8)
     write("celebrate", celebration(), 0.9)
     write("click", click(), 0.6)
-    for seed, (name, spec) in enumerate(SONGS.items()):
-        write(name, song(spec, 100 + seed), 0.8)
+    for seed, (name, song_data) in enumerate(SONGS.items()):
+        write(name, song(song_data, 100 + seed), 0.8)
         print("wrote", name)
 
 
