@@ -149,6 +149,7 @@ int runGame(const Options& options) {
     window.frames = options.frames;
     window.quitAfterSeconds = options.quitAfter;
     window.screenshotPath = options.screenshot;
+    window.screenshotFolder = engine::DataFolder::persistentDataPath() + "/Screenshots";
     code = engine::runWindowed(engine, window);
   }
   if (!sceneFailure.empty()) {

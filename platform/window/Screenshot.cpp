@@ -3,6 +3,9 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/window/GLHeaders.h"
 
@@ -29,6 +32,25 @@ bool Screenshot::save(const std::string& path, int width, int height, std::strin
     return false;
   }
   return true;
+}
+
+std::string Screenshot::freePathIn(const std::string& folder, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create " + folder + ": " + ec.message();
+    return {};
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = (fs::path(folder) / (std::string("stuntcar-") + stamp)).string();
+  std::string path = base + ".png";
+  for (int n = 2; fs::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".png";
+  return path;
 }
 
 }  // namespace engine

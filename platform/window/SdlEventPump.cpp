@@ -56,6 +56,7 @@ void SdlEventPump::handle(const SDL_Event& e, Result& result) {
       if (e.key.repeat) break;
       bool down = e.type == SDL_KEYDOWN;
       if (down && e.key.keysym.sym == SDLK_F11) result.toggleFullscreen = true;
+      if (down && e.key.keysym.sym == SDLK_F12) result.takeScreenshot = true;
       KeyCode key = keyFromSdl(e.key.keysym.sym);
       if (key == KeyCode::None) break;
       if (down) InputEvents::keyDown(key);

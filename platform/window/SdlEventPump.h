@@ -14,6 +14,7 @@ class SdlEventPump {
  public:
   struct Result {
     bool toggleFullscreen = false;  // F11
+    bool takeScreenshot = false;    // F12
     bool resized = false;
     bool quit = false;
   };

@@ -19,6 +19,8 @@ struct WindowOptions {
   std::optional<double> quitAfterSeconds;  // stop after this much real time
   std::string screenshotPath;              // write a PNG of frame `screenshotFrame` (default: the last)
   std::optional<int64_t> screenshotFrame;
+  /// F12 saves the frame as a numbered PNG in this folder (created on the first shot); empty: F12 does nothing.
+  std::string screenshotFolder;
   /// Called after each frame is shown, with its number (1 for the first); tests and bots use
   /// it to make up events for the next frame.
   std::function<void(int64_t frame)> afterFrame;

@@ -174,7 +174,16 @@ void WindowSession::frame(float realDelta, const std::string& screenshotPath) {
       screenshotFailed_ = true;
     }
   }
+  if (events.takeScreenshot && !options_.screenshotFolder.empty()) saveScreenshotOnRequest();
   SDL_GL_SwapWindow(window_);
+}
+
+void WindowSession::saveScreenshotOnRequest() {
+  // A shot the player asked for that fails is told on the log; the run goes on.
+  std::string error;
+  std::string path = Screenshot::freePathIn(options_.screenshotFolder, error);
+  if (!path.empty() && Screenshot::save(path, width_, height_, error)) Log::info("Screenshot written to " + path);
+  else Log::error("Screenshot: " + error);
 }
 
 int WindowSession::run() {

@@ -49,6 +49,7 @@ class WindowSession {
   void close();
   void updateSize();
   void drawUI();
+  void saveScreenshotOnRequest();  // F12
 
   Engine& engine_;
   WindowOptions options_;

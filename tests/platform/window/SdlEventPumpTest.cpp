@@ -54,7 +54,7 @@ class SdlEventPumpTest : public ::testing::Test {
   SdlEventPump pump{nullptr};
 };
 
-TEST_F(SdlEventPumpTest, KeysReachTheInputRepeatsDoNotAndF11AsksForFullScreen) {
+TEST_F(SdlEventPumpTest, KeysReachTheInputRepeatsDoNotF11AsksForFullScreenAndF12ForAShot) {
   EXPECT_FALSE(send(key(SDL_KEYDOWN, SDLK_a)).toggleFullscreen);
   send(key(SDL_KEYDOWN, SDLK_LEFT));
   engine.step(1.0f / 60);
@@ -65,6 +65,9 @@ TEST_F(SdlEventPumpTest, KeysReachTheInputRepeatsDoNotAndF11AsksForFullScreen) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
   EXPECT_TRUE(send(key(SDL_KEYDOWN, SDLK_F11)).toggleFullscreen);
   EXPECT_FALSE(send(key(SDL_KEYDOWN, SDLK_F11, true)).toggleFullscreen);
+  EXPECT_TRUE(send(key(SDL_KEYDOWN, SDLK_F12)).takeScreenshot);
+  EXPECT_FALSE(send(key(SDL_KEYUP, SDLK_F12)).takeScreenshot);
+  EXPECT_FALSE(send(key(SDL_KEYDOWN, SDLK_F12, true)).takeScreenshot) << "a held F12 would fill the folder";
 }
 
 TEST_F(SdlEventPumpTest, MouseClicksCountButTheMouseEventsSdlMakesFromFingersDoNot) {
