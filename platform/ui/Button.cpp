@@ -12,6 +12,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
   t.field("onClick", &Button::onClick)
       .field("interactable", &Button::interactable)
       .field("navigable", &Button::navigable)
+      .field("firstFocus", &Button::firstFocus)
       .field("backButton", &Button::backButton)
       .field("normalColor", &Button::normalColor)
       .field("highlightedColor", &Button::highlightedColor)

@@ -18,6 +18,7 @@ class Button : public Component {
   bool interactable = true;
   bool navigable = true;    // Tab, the arrow keys and the d-pad can focus it
   bool backButton = false;  // the back key (Escape, pad B/Back/Start) presses it when it is the topmost one shown
+  bool firstFocus = false;  // the focus starts here when its screen appears (else on the first control)
   Color normalColor = Color::white();
   Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.72f, 0.72f, 0.72f, 1};

@@ -24,6 +24,13 @@ Component* controlOf(const UIElement& e) {
   return nullptr;
 }
 
+/// Where the focus starts on a screen: the control marked to take it first, else the first one.
+const UIElement* startOf(const std::vector<const UIElement*>& controls) {
+  for (const UIElement* e : controls)
+    if (Button* b = buttonOf(*e); b && b->firstFocus) return e;
+  return controls.front();
+}
+
 }  // namespace
 
 std::vector<const UIElement*> UINavigation::reachable(const std::vector<UIElement>& layout, bool backButtonsOnly) {
@@ -108,7 +115,7 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
   // reachable (a shown focus only: a mouse player's hidden focus just goes).
   if (!current) {
     if (visible_ && !controls.empty()) {
-      current = controls.front();
+      current = startOf(controls);
       focus_ = Ref<Component>(controlOf(*current));
     } else {
       // With nothing to focus (a loading overlay, the frame between two scenes) a shown focus
@@ -126,7 +133,7 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
     if (controls.empty()) continue;
     // The first key only shows where the focus is.
     if (!current || !visible_) {
-      if (!current) current = controls.front();
+      if (!current) current = startOf(controls);
       focus_ = Ref<Component>(controlOf(*current));
       visible_ = true;
       continue;

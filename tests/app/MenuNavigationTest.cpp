@@ -64,11 +64,13 @@ TEST_F(MenuNavigationTest, MainMenuTabArrowsEnterAndEscape) {
   open("CarMenu");
   EXPECT_EQ(focus(), "") << "no focus is drawn before a key is used";
   press(KeyCode::Tab);
-  EXPECT_EQ(focus(), "Sound") << "the first key shows the focus on the first control";
+  EXPECT_EQ(focus(), "Play") << "the first key shows the focus on PLAY, so Enter starts the game";
+  press(KeyCode::Tab, /*shift=*/true);
+  EXPECT_EQ(focus(), "Sound");
   press(KeyCode::Tab);
   EXPECT_EQ(focus(), "Play");
   press(KeyCode::Tab, /*shift=*/true);
-  EXPECT_EQ(focus(), "Sound");
+  ASSERT_EQ(focus(), "Sound");
 
   // Arrows move to the nearest control in that direction, straight lines first.
   press(KeyCode::DownArrow);
@@ -123,6 +125,7 @@ TEST_F(MenuNavigationTest, TheFocusedSliderMovesWithLeftAndRight) {
   auto* slider = at("Ui/Sound")->GetComponent<engine::Slider>();
   const float before = slider->value();
   press(KeyCode::Tab);
+  press(KeyCode::Tab, /*shift=*/true);
   ASSERT_EQ(focus(), "Sound");
   press(KeyCode::LeftArrow);
   press(KeyCode::LeftArrow);
@@ -134,12 +137,13 @@ TEST_F(MenuNavigationTest, APointerPressHidesTheFocusAndTheNextKeyShowsItAgain) 
   open("CarMenu");
   press(KeyCode::Tab);
   press(KeyCode::Tab);
-  ASSERT_EQ(focus(), "Play");
+  const std::string before = focus();
+  ASSERT_NE(before, "Play");
   engine::UISystem::get().tap({5, 700});  // an empty spot
   step();
   EXPECT_EQ(focus(), "");
   press(KeyCode::Tab);
-  EXPECT_EQ(focus(), "Play") << "the first key only shows the focus again";
+  EXPECT_EQ(focus(), before) << "the first key only shows the focus again, where it was";
 }
 
 // The store and the exit dialog with a pad: the d-pad moves, A buys, B closes.
@@ -148,9 +152,12 @@ TEST_F(MenuNavigationTest, AGamepadWalksTheStore) {
   SaveData::Instance->Coins = 1000;
   Input::get().queue(InputEvent::gamepadConnected(kPad, "Test Pad"));
   step();
-  pad(GamepadButton::DPadDown);  // shows the focus, on the volume slider
+  pad(GamepadButton::DPadDown);  // shows the focus, on PLAY
+  EXPECT_EQ(focus(), "Play");
+  pad(GamepadButton::DPadUp);
+  EXPECT_EQ(focus(), "Sound");
   pad(GamepadButton::DPadDown);
-  EXPECT_EQ(focus(), "RateUs");
+  EXPECT_EQ(focus(), "RateUs") << "straight below";
   pad(GamepadButton::DPadUp);
   EXPECT_EQ(focus(), "Sound") << "straight above";
   pad(GamepadButton::DPadDown);
@@ -232,6 +239,30 @@ TEST_F(MenuNavigationTest, TheDriverIsChosenFromTheKeyboard) {
   step();
   EXPECT_TRUE(at("DriverA")->activeSelf()) << "the first driver walks";
   EXPECT_FALSE(shown("Canvas/LineUpUi"));
+  EXPECT_EQ(errors(), "");
+}
+
+// Each screen's focus starts on what a player came to it for, so Enter alone walks from the main
+// menu to a level: PLAY, CAREER, the first level, SELECT.
+TEST_F(MenuNavigationTest, EnterAloneWalksFromTheMainMenuIntoALevel) {
+  open("CarMenu");
+  struct Step {
+    const char* scene;
+    const char* focused;  // where the first key shows the focus
+  };
+  for (const Step& s : {Step{"CarMenu", "Play"}, Step{"LevelSelection", "Modes/Career"},
+                        Step{"LevelSelection", "LevelPanel/CareerPanel/CareerLevels/Career1"},
+                        Step{"VehicleSelection", "Play"}}) {
+    SCOPED_TRACE(s.focused);
+    for (int i = 0; i < 300 && eng->scenes().activeSceneName() != s.scene; ++i) step();
+    ASSERT_EQ(eng->scenes().activeSceneName(), s.scene);
+    step(30);  // a panel's opening
+    if (focus().empty()) press(KeyCode::Return);  // the first key shows the focus
+    EXPECT_EQ(focus(), s.focused);
+    press(KeyCode::Return);
+  }
+  for (int i = 0; i < 300 && eng->scenes().activeSceneName() != "GamePlay"; ++i) step();
+  EXPECT_EQ(eng->scenes().activeSceneName(), "GamePlay");
   EXPECT_EQ(errors(), "");
 }
 
