@@ -246,8 +246,7 @@ int Model::findNode(const std::string& name) const {
   return -1;
 }
 
-void Model::gather(int node, const Matrix4& toBakeSpace,
-                   std::map<int, std::pair<std::vector<MeshVertex>, std::vector<uint32_t>>>& out) const {
+void Model::gather(int node, const Matrix4& toBakeSpace, std::vector<Run>& out) const {
   const ModelNode& n = nodes_[static_cast<size_t>(node)];
   if (n.mesh >= 0) {
     const SourceMesh& mesh = meshes_[static_cast<size_t>(n.mesh)];
@@ -255,7 +254,10 @@ void Model::gather(int node, const Matrix4& toBakeSpace,
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0;
     for (const MeshPart& part : mesh.parts) {
-      auto& [vertices, indices] = out[part.material];
+      auto found = std::find_if(out.begin(), out.end(), [&](const Run& r) { return r.material == part.material; });
+      if (found == out.end()) found = out.insert(out.end(), Run{part.material, {}, {}});
+      auto& vertices = found->vertices;
+      auto& indices = found->indices;
       // Only the vertices this part uses, renumbered.
       std::map<uint32_t, uint32_t> renumber;
       for (uint32_t k = 0; k < part.indexCount; ++k) {
@@ -282,7 +284,7 @@ void Model::gather(int node, const Matrix4& toBakeSpace,
 
 std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
   if (auto it = baked_.find(node); it != baked_.end()) return it->second;
-  std::map<int, std::pair<std::vector<MeshVertex>, std::vector<uint32_t>>> byMaterial;
+  std::vector<Run> byMaterial;
   if (node.empty()) {
     for (int r : roots_) gather(r, nodes_[static_cast<size_t>(r)].local, byMaterial);
   } else {
@@ -291,10 +293,11 @@ std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
     gather(at, Matrix4(1), byMaterial);
   }
   auto out = std::make_shared<PartedMesh>();
-  for (auto& [material, geometry] : byMaterial) {
-    auto& [vertices, indices] = geometry;
+  for (const Run& run : byMaterial) {
+    const auto& vertices = run.vertices;
+    const auto& indices = run.indices;
     MeshPart part;
-    part.material = material;
+    part.material = run.material;
     part.firstIndex = static_cast<uint32_t>(out->data.indices.size());
     part.indexCount = static_cast<uint32_t>(indices.size());
     auto base = static_cast<uint32_t>(out->data.vertices.size());

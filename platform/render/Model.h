@@ -68,7 +68,8 @@ class Model : public Asset {
   const std::vector<std::shared_ptr<const ModelImage>>& images() const { return images_; }
 
   /// The meshes under `node` (all root nodes when empty) merged in that node's space, one part
-  /// per material in the order of materials(); null when no node has that name. Made once.
+  /// per material, in the order the materials first appear (the node's own mesh first, so its
+  /// first material is slot 0); null when no node has that name. Made once.
   std::shared_ptr<const PartedMesh> bake(const std::string& node = "") const;
 
  private:
@@ -77,7 +78,12 @@ class Model : public Asset {
     std::vector<uint32_t> indices;
     std::vector<MeshPart> parts;
   };
-  void gather(int node, const Matrix4& toBakeSpace, std::map<int, std::pair<std::vector<MeshVertex>, std::vector<uint32_t>>>& out) const;
+  struct Run {
+    int material;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+  };
+  void gather(int node, const Matrix4& toBakeSpace, std::vector<Run>& out) const;
 
   std::vector<ModelNode> nodes_;
   std::vector<int> roots_;

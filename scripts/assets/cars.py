@@ -84,6 +84,9 @@ def build(name, c):
             parts.append(liner)
     if c["glass"]:
         parts.append(kit.prism("Glass", c["glass"], W - 0.16, glass))
+        # The cabin floor seen through the glass: dark trim, not the body's painted top.
+        g0, g1 = c["glass"][0], c["glass"][1]
+        parts.append(kit.box("Cockpit", (W - 0.2, g1[0] - g0[0] - 0.1, 0.02), (0, (g0[0] + g1[0]) / 2, max(g0[1], g1[1]) + 0.02), interior))
     if c["roof"]:
         parts.append(kit.prism("Roof", c["roof"], W - 0.12, paint, bevel=0.02))
     # Pillars at the glass corners keep the roof from floating.
