@@ -17,6 +17,7 @@ std::shared_ptr<Material> Material::instance() const {
   // The name is fixed at construction, so the copy is built field by field.
   auto named = std::make_shared<Material>(name() + " (Instance)");
   named->shader = shader;
+  named->mapping = mapping;
   named->color = color;
   named->texture = texture;
   named->textureImage = textureImage;
@@ -95,6 +96,12 @@ std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& name) {
         bool ok = false;
         m->shader = Material::shaderFromName(value.get<std::string>(), ok);
         if (!ok) throw std::runtime_error("unknown shader (Standard, Unlit, Transparent, Additive, Skybox)");
+      } else if (key == "mapping") {
+        std::string v = value.get<std::string>();
+        if (v == "mesh") m->mapping = Material::Mapping::Mesh;
+        else if (v == "metres") m->mapping = Material::Mapping::Metres;
+        else if (v == "road") m->mapping = Material::Mapping::Road;
+        else throw std::runtime_error("unknown mapping (mesh, metres, road)");
       } else if (key == "color") m->color = readColor(value);
       else if (key == "texture") m->texture = value.get<std::string>();
       else if (key == "emission") m->emission = readColor(value);

@@ -30,11 +30,21 @@ class Material : public Asset {
     Skybox,       // a sky: vertical gradient from skyBottom through skyHorizon to skyTop, plus a sun
   };
 
+  // Where texture coordinates come from. Kit pieces are unit meshes scaled in the level, so
+  // their own coordinates would stretch a texture over the whole piece; these measure it in
+  // metres of the piece instead, then mainTextureScale sets repeats per metre.
+  enum class Mapping {
+    Mesh,    // the mesh's coordinates
+    Metres,  // projected on the piece's sides, in metres of the piece
+    Road,    // on top: across the piece's width 0..1 (markings line up), metres along it; sides as Metres
+  };
+
   explicit Material(std::string name) : Asset(std::move(name)) {}
   /// A copy that can be changed without touching the original ("NAME (Instance)").
   std::shared_ptr<Material> instance() const;
 
   Shader shader = Shader::Standard;
+  Mapping mapping = Mapping::Mesh;
   Color color = Color::white();
   std::string texture;  // path in the content folder, or a generated "builtin:checker", "builtin:grid",
                         // "builtin:stripes", "builtin:noise", "builtin:asphalt"; empty for none

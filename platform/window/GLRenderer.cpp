@@ -249,6 +249,10 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   surface_->set("uSpecularPower", Mathf::Lerp(8.0f, 160.0f, smoothness));
   Vector2 scale = m->GetTextureScale("_MainTex"), offset = m->GetTextureOffset("_MainTex");
   surface_->set("uUvTransform", Vector4(scale.x, scale.y, offset.x, offset.y));
+  surface_->set("uUvMode", static_cast<int>(m->mapping));
+  if (m->mapping != Material::Mapping::Mesh)
+    surface_->set("uObjectScale", Vector3(glm::length(Vector3(p.model[0])), glm::length(Vector3(p.model[1])),
+                                          glm::length(Vector3(p.model[2]))));
   surface_->set("uShadowTaps", shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0);
   glActiveTexture(GL_TEXTURE0);
   unsigned texture = m->textureImage ? textures_.get(*m->textureImage).id

@@ -13,6 +13,8 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;  // xy scale, zw offset
+uniform int uUvMode;        // 0 mesh, 1 metres of the piece, 2 road (see Material::Mapping)
+uniform vec3 uObjectScale;  // the piece's scale, to measure it in metres
 uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -22,7 +24,15 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
-  vUV = aUV * uUvTransform.xy + uUvTransform.zw;
+  vec2 uv = aUV;
+  if (uUvMode > 0) {
+    vec3 p = aPosition * uObjectScale;
+    vec3 n = abs(aNormal);
+    if (n.y >= n.x && n.y >= n.z) uv = uUvMode == 2 ? vec2(aPosition.x + 0.5, p.z) : p.xz;
+    else if (n.x >= n.z) uv = p.zy;
+    else uv = p.xy;
+  }
+  vUV = uv * uUvTransform.xy + uUvTransform.zw;
   // Looking the shadow up a little off the surface keeps it from shadowing itself.
   vLight = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
   gl_Position = uViewProj * world;
