@@ -18,7 +18,8 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
       .field("node", &MeshRenderer::node)
       .field("materials", &MeshRenderer::materials)
       .field("castShadows", &MeshRenderer::castShadows)
-      .field("receiveShadows", &MeshRenderer::receiveShadows);
+      .field("receiveShadows", &MeshRenderer::receiveShadows)
+      .field("static", &MeshRenderer::isStatic);
 }
 
 std::shared_ptr<const PartedMesh> MeshRenderer::modelMesh() const { return model ? model->bake(node) : nullptr; }

@@ -27,6 +27,7 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
+  bool isStatic = false;  // never moves once placed: drawn merged with other static pieces (StaticBatcher.h)
 
   /// The first material, shared (null when there is none).
   std::shared_ptr<Material> sharedMaterial() const;

@@ -44,8 +44,13 @@ RenderFrame RenderSystem::buildFrame() {
     frame.views.push_back(v);
   }
 
+  std::vector<MeshRenderer*> statics;
   for (MeshRenderer* r : renderers_.live()) {
     if (!r->isActiveAndEnabled() || r->isDestroying()) continue;
+    if (r->isStatic) {
+      statics.push_back(r);
+      continue;
+    }
     RenderItem item;
     item.mesh = r->mesh;
     item.localToWorld = r->transform()->localToWorldMatrix();
@@ -70,6 +75,9 @@ RenderFrame RenderSystem::buildFrame() {
       frame.items.push_back(std::move(run));
     }
   }
+
+  const std::vector<RenderItem>& batched = batcher_.items(statics);
+  frame.items.insert(frame.items.end(), batched.begin(), batched.end());
 
   // The sun: the brightest enabled light.
   for (Light* l : lights_.live()) {

@@ -7,6 +7,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/StaticBatcher.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ class RenderSystem final : public EngineSystem {
   RenderFrame buildFrame();
   /// Frames handed to the back end so far.
   uint64_t framesDrawn() const { return framesDrawn_; }
+  const StaticBatcher& batcher() const { return batcher_; }
 
   void render() override;
   void sceneUnloading() override;
@@ -49,6 +51,7 @@ class RenderSystem final : public EngineSystem {
   ComponentRegistry<Light> lights_;
   ComponentRegistry<ParticleSystem> particles_;
   RenderSettingsValues settings_;
+  StaticBatcher batcher_;
   uint64_t framesDrawn_ = 0;
 };
 

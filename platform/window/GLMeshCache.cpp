@@ -37,6 +37,17 @@ const GLMesh& GLMeshCache::get(const std::shared_ptr<const PartedMesh>& mesh) {
   return models_.emplace(mesh.get(), std::make_pair(mesh, m)).first->second.second;
 }
 
+void GLMeshCache::collect() {
+  for (auto it = models_.begin(); it != models_.end();) {
+    if (it->second.first.use_count() == 1) {
+      release(it->second.second);
+      it = models_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 GLMesh GLMeshCache::upload(const MeshData& data) {
   GLMesh m;
   Vector3 lo, hi;

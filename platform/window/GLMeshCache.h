@@ -34,6 +34,8 @@ class GLMeshCache {
   const GLMesh& get(const std::string& name);
   /// A model's baked geometry, uploaded once; kept while the cache lives.
   const GLMesh& get(const std::shared_ptr<const PartedMesh>& mesh);
+  /// Frees the meshes nobody else holds any more (merged static batches made again).
+  void collect();
 
  private:
   static GLMesh upload(const MeshData& data);

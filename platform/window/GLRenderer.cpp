@@ -144,6 +144,7 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
 
 void GLRenderer::draw(const RenderFrame& frame) {
   stats_ = Stats{};
+  meshes_.collect();
   QualityLevel q = kQuality[std::clamp(frame.quality, 0, 2)];
   if (softwareGL_) q.samples = 1;
   surface_ = surfaces_[std::clamp(frame.quality, 0, 2)].get();
@@ -304,26 +305,41 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
 
 void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int w,
                           int h, bool shadowed) {
+  Matrix4 viewProj = clearView(view, w, h);
+  setViewUniforms(frame, view, viewProj, shadowed);
+  std::vector<const Prepared*> opaque, seeThrough;
+  collectVisible(view, viewProj, items, opaque, seeThrough);
+  drawOpaque(frame, opaque, shadowed);
+  // The sky after the opaque surfaces: only the gaps they left are shaded.
+  if (view.clearFlags == Camera::ClearFlags::Skybox) {
+    drawSky(frame, viewProj, view.position);
+    surface_->use();
+  }
+  drawSeeThrough(frame, seeThrough, shadowed);
+  drawParticles(frame, view, viewProj);
+  glFrontFace(GL_CCW);
+}
+
+Matrix4 GLRenderer::clearView(const RenderView& view, int w, int h) {
   float aspect = static_cast<float>(w) / static_cast<float>(h);
   float n = std::max(view.nearClip, 0.01f);
   float f = std::max(view.farClip, n + 0.1f);
   Matrix4 proj = glm::perspectiveLH_NO(Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect, n, f);
-  Matrix4 viewProj = proj * view.worldToCamera;
-
   glDepthMask(GL_TRUE);
   switch (view.clearFlags) {
     case Camera::ClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque surfaces, where they left gaps
+    case Camera::ClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case Camera::ClearFlags::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::ClearFlags::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
   }
+  return proj * view.worldToCamera;
+}
 
+void GLRenderer::setViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed) {
   surface_->use();
   surface_->set("uViewProj", viewProj);
   surface_->set("uCameraPosition", view.position);
@@ -346,12 +362,17 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     surface_->set("uLightViewProj", Matrix4(1));
     surface_->set("uShadowNormalOffset", 0.0f);
   }
+}
 
+void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
+                                std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough) {
   Frustum frustum(viewProj);
-  std::vector<const Prepared*> opaque, seeThrough;
+  // A piece that would cover less than about a pixel at this distance is not drawn: far coins,
+  // posts and props cost a draw each and shade nothing visible.
+  float pixelAngle = Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad / 720.0f;
   for (const Prepared& p : items) {
     if (!(view.cullingMask & (1 << (p.item->layer & 31)))) continue;
-    if (!frustum.visible(p.centre, p.radius)) {
+    if (!frustum.visible(p.centre, p.radius) || p.radius < glm::length(p.centre - view.position) * pixelAngle * 0.75f) {
       ++stats_.culled;
       continue;
     }
@@ -363,6 +384,12 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     return glm::length(p->centre - view.position) + (p->radius > 50 ? 1e6f : 0.0f);
   };
   std::sort(opaque.begin(), opaque.end(), [&](const Prepared* a, const Prepared* b) { return distance(a) < distance(b); });
+  std::sort(seeThrough.begin(), seeThrough.end(), [&](const Prepared* a, const Prepared* b) {
+    return glm::length(a->centre - view.position) > glm::length(b->centre - view.position);
+  });
+}
+
+void GLRenderer::drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -376,31 +403,23 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     drawRun(*p);
     ++stats_.drawCalls;
   }
-  if (view.clearFlags == Camera::ClearFlags::Skybox) {
-    drawSky(frame, viewProj, view.position);
-    surface_->use();
-  }
+}
 
-  if (!seeThrough.empty()) {
-    std::sort(seeThrough.begin(), seeThrough.end(), [&](const Prepared* a, const Prepared* b) {
-      return glm::length(a->centre - view.position) > glm::length(b->centre - view.position);
-    });
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (const Prepared* p : seeThrough) {
-      bool additive = p->material && p->material->shader == Material::Shader::Additive;
-      glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glFrontFace(p->mirrored ? GL_CCW : GL_CW);
-      setSurface(frame, *p, shadowed);
-      glBindVertexArray(p->mesh->vao);
-      drawRun(*p);
-      ++stats_.drawCalls;
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed) {
+  if (seeThrough.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (const Prepared* p : seeThrough) {
+    bool additive = p->material && p->material->shader == Material::Shader::Additive;
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(p->mirrored ? GL_CCW : GL_CW);
+    setSurface(frame, *p, shadowed);
+    glBindVertexArray(p->mesh->vao);
+    drawRun(*p);
+    ++stats_.drawCalls;
   }
-  drawParticles(frame, view, viewProj);
-  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void GLRenderer::drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {

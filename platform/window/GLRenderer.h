@@ -49,6 +49,13 @@ class GLRenderer final : public RenderBackend {
   void ensureTarget(int width, int height, int samples);
   void drawView(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int w, int h,
                 bool shadowed);
+  // The phases of one view, in order.
+  Matrix4 clearView(const RenderView& view, int w, int h);  // returns the view-projection
+  void setViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed);
+  void collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
+                      std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough);
+  void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
+  void drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed);
   void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int quality,
                    unsigned framebuffer, int w, int h);
   void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);

@@ -1,0 +1,177 @@
+// Frames per second and CPU time per frame of the shipped game drawing a shipped level at
+// 1280x720, at each quality level: the gameplay scene with career level 2 (its road, ramps,
+// barriers, gates, coins, ground and the player's car), the game's systems running, and a
+// camera flown along the level's route at a fixed pace, the same path for every level. Needs
+// a display; without one it starts itself again under xvfb-run, and it pins itself to two
+// cores (llvmpipe with two render threads) unless STUNTCAR_BENCH_ALL_CORES is set.
+//   build/bench/bench_level_render --benchmark_min_time=0.5
+// "fps" is frames per second of real time; "CPU" is the main thread's time per frame,
+// "process_cpu_ms" that of every thread (llvmpipe rasterises on its own threads).
+// STUNTCAR_BENCH_LEVEL ("stunt 3") picks another level.
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/LevelChoice.h"
+#include "gameplay/LevelRoute.h"
+#include "platform/core/Core.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/QualitySettings.h"
+#include "platform/render/Camera.h"
+#include "platform/window/GLRenderer.h"
+#include "platform/window/WindowSession.h"
+
+namespace {
+
+using namespace engine;
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// A camera 4 m above the route and 9 m behind the point it looks at, moving 20 m a second.
+class RouteFlight {
+ public:
+  explicit RouteFlight(const LevelRoute& route) {
+    for (size_t i = 0; i < route.Points.size(); ++i) points_.push_back(route.worldPosition(i));
+  }
+  void place(Transform* camera, float seconds) const {
+    float along = 20 * seconds;
+    Vector3 ahead = at(along + 9), here = at(along);
+    camera->setPosition(here + Vector3(0, 4, 0));
+    camera->setRotation(LookRotation(ahead - (here + Vector3(0, 4, 0)), Vec3::up));
+  }
+
+ private:
+  Vector3 at(float distance) const {
+    if (points_.size() < 2) return points_.empty() ? Vector3(0) : points_[0];
+    for (size_t i = 1; i < points_.size(); ++i) {
+      float leg = glm::length(points_[i] - points_[i - 1]);
+      if (distance <= leg) return points_[i - 1] + (points_[i] - points_[i - 1]) * (distance / std::max(leg, 1e-3f));
+      distance -= leg;
+    }
+    return points_.back();
+  }
+  std::vector<Vector3> points_;
+};
+
+void BM_LevelRender(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (start it under xvfb-run)");
+    return;
+  }
+  int quality = static_cast<int>(state.range(0));
+  char data[] = "/tmp/stuntcar-bench-XXXXXX";
+  if (!mkdtemp(data)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  DataFolder::configure({data, std::string(data) + "/config"});
+  Engine engine;
+  app::Options options;
+  app::installSystems(engine, options);
+  WindowOptions window;
+  window.vsync = false;
+  window.throttle = false;
+  window.audio = false;
+  WindowSession session(engine, window);
+  std::string error;
+  if (!session.open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  app::LevelChoice choice;
+  choice.level = 2;
+  if (const char* pick = std::getenv("STUNTCAR_BENCH_LEVEL")) {
+    char mode[16] = {0};
+    if (std::sscanf(pick, "%15s %d", mode, &choice.level) == 2) app::parseModeName(mode, choice.mode);
+  }
+  error = app::enterLevel(engine, choice);
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  QualitySettings::SetQualityLevel(quality);
+  for (int i = 0; i < 60; ++i) session.frame(1.0f / 60);  // the level starts; shaders, meshes, textures load
+  auto* route = GameObject::FindObjectOfType<LevelRoute>();
+  if (!route) {
+    state.SkipWithError("the level has no route");
+    return;
+  }
+  // The bench camera alone draws the level.
+  for (Camera* c : Camera::allCameras()) c->setEnabled(false);
+  GameObject* eye = GameObject::Create("BenchCamera");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 1000;
+  RouteFlight flight(*route);
+  int frame = 0;
+  double cpuStart = processCpuSeconds();
+  for (auto _ : state) {
+    flight.place(eye->transform(), static_cast<float>(frame++) / 60.0f);
+    session.frame(1.0f / 60);
+  }
+  double cpu = processCpuSeconds() - cpuStart;
+  const GLRenderer::Stats& stats = session.renderer()->lastStats();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["culled"] = stats.culled;
+  state.counters["casters"] = stats.shadowCasters;
+  QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
+  DataFolder::configure({});
+  std::string cleanup = std::string("rm -rf '") + data + "'";
+  if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
+}
+BENCHMARK(BM_LevelRender)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Two cores (0 and 1, or the two numbers in STUNTCAR_BENCH_CORES, "4,5"), and a display:
+// start again under xvfb-run when there is none.
+void prepareProcess(int argc, char** argv) {
+  if (!std::getenv("STUNTCAR_BENCH_ALL_CORES")) {
+    int a = 0, b = 1;
+    if (const char* cores = std::getenv("STUNTCAR_BENCH_CORES")) std::sscanf(cores, "%d,%d", &a, &b);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(a, &set);
+    CPU_SET(b, &set);
+    sched_setaffinity(0, sizeof set, &set);
+    setenv("LP_NUM_THREADS", "2", 0);
+  }
+  if (std::getenv("DISPLAY") || std::getenv("STUNTCAR_UNDER_XVFB")) return;
+  std::vector<std::string> args = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/proc/self/exe"};
+  if (access(args[0].c_str(), X_OK) != 0) return;  // the benchmark then reports that it has no display
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  args[4] = std::string(self, static_cast<size_t>(n));
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  std::vector<char*> raw;
+  for (auto& a : args) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  setenv("STUNTCAR_UNDER_XVFB", "1", 1);
+  execv(raw[0], raw.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepareProcess(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
