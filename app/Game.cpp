@@ -150,6 +150,7 @@ int runGame(const Options& options) {
     window.quitAfterSeconds = options.quitAfter;
     window.screenshotPath = options.screenshot;
     window.screenshotFolder = engine::DataFolder::persistentDataPath() + "/Screenshots";
+    window.qualityProbeScene = "GamePlay";  // the level scene: what the quality has to carry
     code = engine::runWindowed(engine, window);
   }
   if (!sceneFailure.empty()) {

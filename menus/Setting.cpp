@@ -70,7 +70,10 @@ void Setting::MainButtonsSelect(int nbr) {
 
 void Setting::SetQuality(int quality) {
   markSelected(qualitybtns, quality, QualitySelected, QualityUnSelected, "qualitybtns");
-  if (quality >= 0 && quality < engine::QualitySettings::kLevelCount) engine::QualitySettings::SetQualityLevel(quality);
+  // A different level is the player's choice, kept for the next start; showing the panel
+  // with the current one keeps nothing.
+  if (quality >= 0 && quality < engine::QualitySettings::kLevelCount && quality != engine::QualitySettings::GetQualityLevel())
+    engine::QualitySettings::Choose(quality);
 }
 
 void Setting::SelectGameControlls(int index) {

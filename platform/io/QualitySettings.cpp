@@ -1,6 +1,7 @@
 #include "platform/io/QualitySettings.h"
 
 #include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
 
 namespace engine {
 
@@ -20,6 +21,28 @@ void QualitySettings::SetQualityLevel(int value) {
     return;
   }
   level() = value;
+}
+
+void QualitySettings::Choose(int value) {
+  if (value < 0 || value >= kLevelCount) {
+    SetQualityLevel(value);  // refused, with its warning
+    return;
+  }
+  SetQualityLevel(value);
+  Preferences::SetInt(kPreferenceKey, value);
+  Preferences::Save();
+}
+
+bool QualitySettings::LoadKept() {
+  if (!Preferences::HasKey(kPreferenceKey)) return false;
+  int kept = Preferences::GetInt(kPreferenceKey, -1);
+  if (kept < 0 || kept >= kLevelCount) {
+    Log::warning("Preferences: " + std::string(kPreferenceKey) + " " + std::to_string(kept) +
+                 " is not a quality level; measuring again");
+    return false;
+  }
+  SetQualityLevel(kept);
+  return true;
 }
 
 const std::vector<std::string>& QualitySettings::names() {

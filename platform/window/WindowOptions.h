@@ -15,6 +15,9 @@ struct WindowOptions {
   bool vsync = true;        // where the driver offers it
   bool throttle = true;     // keep to Application::targetFrameRate()
   bool audio = true;        // open the OpenAL output (it runs silent without a device)
+  // With no quality kept in the preferences, time the frames of this scene and choose the
+  // quality from them (QualityProbe.h); empty: leave the quality as it is.
+  std::string qualityProbeScene;
   std::optional<int64_t> frames;           // stop after this many frames
   std::optional<double> quitAfterSeconds;  // stop after this much real time
   std::string screenshotPath;              // write a PNG of frame `screenshotFrame` (default: the last)

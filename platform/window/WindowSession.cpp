@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/io/Application.h"
 #include "platform/window/AdPainter.h"
 #include "platform/io/Log.h"
+#include "platform/io/QualitySettings.h"
 #include "platform/io/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
@@ -116,6 +119,9 @@ bool WindowSession::open(std::string& error) {
   }
   pump_ = std::make_unique<SdlEventPump>(window_);
   UISystem::get();  // the painter reads it every frame
+  // The player's (or the first start's) choice of quality; without one, measure it.
+  if (!options_.qualityProbeScene.empty() && !QualitySettings::LoadKept())
+    probe_.emplace(QualitySettings::kLevelCount - 1);
   if (options_.audio) AudioSystem::get().setDevice(std::make_unique<OpenALAudioDevice>());
   updateSize();
   return true;
@@ -160,6 +166,8 @@ void WindowSession::drawUI() {
 }
 
 void WindowSession::frame(float realDelta, const std::string& screenshotPath) {
+  const auto started = std::chrono::steady_clock::now();
+  bool timed = probe_ && !probe_->done() && engine_.scenes().activeSceneName() == options_.qualityProbeScene;
   SdlEventPump::Result events = pump_->pump();
   if (events.toggleFullscreen) setFullscreen(!fullscreen_);
   if (events.resized) updateSize();
@@ -176,6 +184,16 @@ void WindowSession::frame(float realDelta, const std::string& screenshotPath) {
   }
   if (events.takeScreenshot && !options_.screenshotFolder.empty()) saveScreenshotOnRequest();
   SDL_GL_SwapWindow(window_);
+  if (timed) {
+    glFinish();  // the frame is drawn, not only queued
+    probe_->frame(std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
+    QualitySettings::SetQualityLevel(probe_->level());
+    if (probe_->done()) {
+      QualitySettings::Choose(probe_->level());
+      Log::info("Graphics quality " + QualitySettings::names()[static_cast<size_t>(probe_->level())] +
+                " chosen from the frame times at the first start");
+    }
+  }
 }
 
 void WindowSession::saveScreenshotOnRequest() {

@@ -5,9 +5,11 @@
 // Closing the session takes the back ends out again, so the engine can go on headless.
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/window/FrameThrottle.h"
+#include "platform/window/QualityProbe.h"
 #include "platform/window/WindowOptions.h"
 
 struct SDL_Window;
@@ -66,6 +68,7 @@ class WindowSession {
   bool sdlStarted_ = false;
   bool screenshotFailed_ = false;
   float lastDelta_ = 1.0f / 60.0f;
+  std::optional<QualityProbe> probe_;  // choosing the quality at the first start
 };
 
 /// Runs the game in a window until it quits; returns the process exit code (1 when no window
