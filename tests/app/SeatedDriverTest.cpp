@@ -73,9 +73,10 @@ TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
   auto* seats = car->GetComponent<CarComponents>();
   ASSERT_NE(seats, nullptr);
   ASSERT_NE(seats->sitPoint.get(), nullptr);
+  // The painted body, wherever the car's look puts it.
   engine::GameObject* paint = nullptr;
-  for (engine::Transform* c : car->transform()->children())
-    if (c->gameObject()->name() == "Paint") paint = c->gameObject();
+  for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->gameObject()->name() == "Paint" && r->node == "Body") paint = r->gameObject();
   ASSERT_NE(paint, nullptr);
 
   for (const std::string& model : driverModels()) {
@@ -95,7 +96,7 @@ TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
 
     Box body = drawnBounds(paint);
     Box head = drawnBounds(pose->head.get()->gameObject());
-    float carY = car->transform()->position().y;
+    float carY = paint->transform()->position().y;  // the model's axle height
     EXPECT_LT(head.hi.y, body.hi.y - 0.02f) << "through the roof";
     EXPECT_GT(head.lo.y, carY + 0.35f) << "hidden below the doors";
     for (engine::Transform* part : {pose->head.get(), pose->armL.get(), pose->armR.get(), pose->legL.get()}) {
