@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "../platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class ScreenshotTest : public ::testing::TestWithParam<Screen> {};
 TEST_P(ScreenshotTest, IsDrawnAndNotUniform) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   const Screen& s = GetParam();
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   fs::path shot = dir / "shot.png";
   std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ") + STUNTCAR_EXE +
                         " " + s.arguments + " --frames " + std::to_string(s.frames) + " --screenshot " + shot.string() +

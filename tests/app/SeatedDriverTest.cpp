@@ -16,7 +16,7 @@
 #include "platform/core/SceneBuild.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
-#include "tests/app/GameRunFixture.h"
+#include "support/GameRunFixture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::vector<std::string> driverModels() {
   return found;
 }
 
-class SeatedDriverTest : public GameRunFixture, public ::testing::WithParamInterface<std::string> {};
+class SeatedDriverTest : public testsupport::GameRunFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
   eng->scenes().loadNow("GamePlay");
@@ -114,7 +114,7 @@ TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
 INSTANTIATE_TEST_SUITE_P(Content, SeatedDriverTest, ::testing::ValuesIn(carPrefabs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-class WalkingDriverTest : public GameRunFixture {};
+class WalkingDriverTest : public testsupport::GameRunFixture {};
 
 TEST_F(WalkingDriverTest, StridesWithItsSpeedAndStandsStillWhenStopped) {
   eng->scenes().loadNow("GamePlay");

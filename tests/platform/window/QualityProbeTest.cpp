@@ -4,7 +4,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/window/QualityProbe.h"
-#include "../io/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/io/DataFolder.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST(QualityProbeTest, SlowFirstFramesAtALevelDoNotCount) {
 }
 
 TEST(QualityProbeTest, AChoiceIsKeptForTheNextStartAndABadKeptValueIsMeasuredAgain) {
-  testing_support::TempFolder dir;
+  testsupport::TempFolder dir;
   engine::DataFolder::configure({dir.path(), dir / "config"});
   engine::Preferences::Unload();
   EXPECT_FALSE(engine::QualitySettings::LoadKept());
