@@ -20,11 +20,17 @@ void DoorMarker::reflect(engine::TypeBuilder<DoorMarker>& t) {
 void DoorMarker::Update() {
   engine::GameObject* shown = marker.get();
   if (!shown) return;
-  // A driver on foot: active, and not yet taken over by the boarding sequence.
+  GamePlayController* presentation = controller_.get();
+  if (!presentation) {
+    presentation = engine::GameObject::FindObjectOfType<GamePlayController>();
+    controller_ = presentation;
+  }
+  // A driver of the line-up on foot: active, and not yet taken over by the boarding sequence.
   bool walking = false;
-  for (DriveVehicle* d : engine::GameObject::FindObjectsOfType<DriveVehicle>())
-    if (d->isActiveAndEnabled() && !d->gettingOnCar) walking = true;
-  auto* presentation = engine::GameObject::FindObjectOfType<GamePlayController>();
+  if (presentation)
+    for (const auto& character : presentation->Characters)
+      if (engine::GameObject* o = character.get())
+        if (auto* d = o->GetComponent<DriveVehicle>(); d && d->isActiveAndEnabled() && !d->gettingOnCar) walking = true;
   engine::GameObject* car = presentation ? presentation->PlayerCar.get() : nullptr;
   auto* seat = car ? car->GetComponent<CarComponents>() : nullptr;
   engine::Transform* handle = seat ? seat->handleTrigger.get() : nullptr;

@@ -7,6 +7,8 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 
+class GamePlayController;
+
 class DoorMarker : public engine::Component {
   ENGINE_COMPONENT(DoorMarker, engine::Component)
  public:
@@ -17,4 +19,8 @@ class DoorMarker : public engine::Component {
 
   void Update() override;
   static void reflect(engine::TypeBuilder<DoorMarker>& t);
+
+ private:
+  // Found once: a search of the whole scene every frame cost more than the rest of the frame.
+  engine::Ref<GamePlayController> controller_;
 };

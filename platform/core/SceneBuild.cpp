@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -117,11 +119,14 @@ std::vector<float> numbers(const json& j, size_t minCount, size_t maxCount, cons
 
 // Reads a JSON file; every failure is a SceneError naming the file.
 json readJsonFile(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) fail(path, "cannot be read");
+  // Read whole, then parsed from memory: parsing from the stream costs a call per character.
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) fail(path, "cannot be read");
   json j;
   try {
-    j = json::parse(in);
+    j = json::parse(text);
   } catch (const std::exception& e) {
     // The parser quotes what it last read, which can be a whole long token.
     std::string reason = e.what();
@@ -131,6 +136,23 @@ json readJsonFile(const std::string& path) {
   checkNesting(j, path);
   return j;
 }
+
+// The keys of one object: a prefab instance placed with no overrides and no children of its own
+// reads its own keys first and the rest from the prefab's file, with no merged copy (a level
+// places hundreds of such pieces).
+struct ObjectKeys {
+  const json* own = nullptr;   // the instance, or null
+  const json* base = nullptr;  // the prefab, or the merged or plain node
+
+  const json* find(const char* key) const {
+    if (own && std::strcmp(key, "id") != 0 && std::strcmp(key, "children") != 0) {
+      auto it = own->find(key);
+      if (it != own->end()) return &*it;
+    }
+    auto it = base->find(key);
+    return it != base->end() ? &*it : nullptr;
+  }
+};
 
 }  // namespace
 
@@ -143,6 +165,7 @@ struct SceneBuild::State {
   std::vector<PendingCall> calls;
   std::vector<std::pair<Component*, std::string>> components;  // with their location, for validate
   std::map<std::string, json> prefabs;
+  std::map<std::string, std::string> prefabFiles;  // name -> path; a look-up is a file system call
   int total = 0;
   int created = 0;
   bool read = false;
@@ -157,10 +180,16 @@ struct SceneBuild::State {
     return scopes.back().get();
   }
 
+  const std::string& prefabFile(const std::string& name) {
+    auto it = prefabFiles.find(name);
+    if (it == prefabFiles.end()) it = prefabFiles.emplace(name, engine->scenes().findFile("prefabs", name)).first;
+    return it->second;
+  }
+
   const json& prefab(const std::string& name, const std::string& where) {
     auto it = prefabs.find(name);
     if (it != prefabs.end()) return it->second;
-    std::string path = engine->scenes().findFile("prefabs", name);
+    std::string path = prefabFile(name);
     if (path.empty()) fail(where, "unknown prefab '" + name + "' (looked in " + engine->scenes().searchedFolders("prefabs") + ")");
     json j = readJsonFile(path);
     if (!j.is_object()) fail(path, "a prefab file holds one object");
@@ -372,7 +401,7 @@ struct SceneBuild::State {
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!kObjectKeys.count(it.key())) fail(where + "." + it.key(), "unknown key of an object");
 
-    const json* src = &node;
+    ObjectKeys keys{nullptr, &node};
     std::shared_ptr<json> holder = item.holder;
     Scope* ownScope = item.scope;
     std::string file = item.file;
@@ -383,32 +412,39 @@ struct SceneBuild::State {
       if (!node["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
       if (item.depth > 16) fail(where, "prefabs nested too deeply (a prefab that contains itself?)");
       std::string prefabName = node["prefab"].get<std::string>();
-      auto merged = std::make_shared<json>(prefab(prefabName, where));
-      for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "prefab" || k == "overrides" || k == "children" || k == "id") continue;
-        (*merged)[k] = it.value();
+      const json& base = prefab(prefabName, where);
+      if (!node.contains("overrides") && !node.contains("children")) {
+        // Children point into the prefab itself, which the build keeps until it ends.
+        keys = {&node, &base};
+        holder = nullptr;
+      } else {
+        auto merged = std::make_shared<json>(base);
+        for (auto it = node.begin(); it != node.end(); ++it) {
+          const std::string& k = it.key();
+          if (k == "prefab" || k == "overrides" || k == "children" || k == "id") continue;
+          (*merged)[k] = it.value();
+        }
+        if (node.contains("overrides")) applyOverrides(*merged, node["overrides"], where);
+        if (node.contains("children")) {
+          if (!node["children"].is_array()) fail(where + ".children", "expected an array");
+          for (auto& c : node["children"]) (*merged)["children"].push_back(c);
+        }
+        merged->erase("prefab");
+        holder = merged;
+        keys = {nullptr, merged.get()};
       }
-      if (node.contains("overrides")) applyOverrides(*merged, node["overrides"], where);
-      if (node.contains("children")) {
-        if (!node["children"].is_array()) fail(where + ".children", "expected an array");
-        for (auto& c : node["children"]) (*merged)["children"].push_back(c);
-      }
-      merged->erase("prefab");
-      holder = merged;
-      src = merged.get();
       ownScope = newScope(item.scope);  // ids inside the prefab are its own
       // From here on a problem is in the prefab's file, at its object path, placed by `placement`.
-      file = engine->scenes().findFile("prefabs", prefabName);
+      file = prefabFile(prefabName);
       // Objects are named as the prefab's file has them, whatever name the instance gives.
-      prefabRootName = textOr(prefab(prefabName, where), "name", "GameObject");
+      prefabRootName = textOr(base, "name", "GameObject");
       placedBy = " (placed by " + placement + ")";
       where = file + ": object '" + prefabRootName + "'" + placedBy;
-      total += countObjects(*merged) - 1;
+      total += countObjects(holder ? *holder : base) - 1;
     }
-    const json& n = *src;
-    std::string name = textOr(n, "name", "GameObject");
-    if (n.contains("name") && !n["name"].is_string()) fail(where + ".name", "expected a string");
+    const json* nameValue = keys.find("name");
+    if (nameValue && !nameValue->is_string()) fail(where + ".name", "expected a string");
+    std::string name = nameValue ? nameValue->get<std::string>() : "GameObject";
 
     GameObject* go = engine->createObject(name, scene.get());
     if (item.parent) go->transform()->SetParent(item.parent, false);
@@ -418,46 +454,47 @@ struct SceneBuild::State {
       if (item.scope->ids.count(id)) fail(where + ".id", "duplicate id '" + id + "'");
       item.scope->ids[id] = go;
     }
-    if (ownScope != item.scope && n.contains("id") && n["id"].is_string()) ownScope->ids[n["id"].get<std::string>()] = go;
+    if (const json* ownId = keys.find("id"); ownScope != item.scope && ownId && ownId->is_string())
+      ownScope->ids[ownId->get<std::string>()] = go;
 
-    if (n.contains("tag")) {
-      if (!n["tag"].is_string()) fail(where + ".tag", "expected a string");
-      go->setTag(n["tag"].get<std::string>());
+    if (const json* tag = keys.find("tag")) {
+      if (!tag->is_string()) fail(where + ".tag", "expected a string");
+      go->setTag(tag->get<std::string>());
     }
-    if (n.contains("layer")) {
+    if (const json* layerValue = keys.find("layer")) {
       int layer = 0;
-      readValue(n["layer"], typeDesc<int>(), &layer, ownScope, where + ".layer");
+      readValue(*layerValue, typeDesc<int>(), &layer, ownScope, where + ".layer");
       if (layer < 0 || layer > 31) fail(where + ".layer", "a layer is 0 to 31");
       go->setLayer(layer);
     }
-    if (n.contains("active")) {
+    if (const json* activeValue = keys.find("active")) {
       bool active = true;
-      readValue(n["active"], typeDesc<bool>(), &active, ownScope, where + ".active");
+      readValue(*activeValue, typeDesc<bool>(), &active, ownScope, where + ".active");
       go->activeSelf_ = active;
     }
     Transform* t = go->transform();
-    if (n.contains("position")) {
+    if (const json* position = keys.find("position")) {
       Vector3 p;
-      readValue(n["position"], typeDesc<Vector3>(), &p, ownScope, where + ".position");
+      readValue(*position, typeDesc<Vector3>(), &p, ownScope, where + ".position");
       t->setLocalPosition(p);
     }
-    if (n.contains("rotation")) {
+    if (const json* rotation = keys.find("rotation")) {
       Quaternion q;
-      readValue(n["rotation"], typeDesc<Quaternion>(), &q, ownScope, where + ".rotation");
+      readValue(*rotation, typeDesc<Quaternion>(), &q, ownScope, where + ".rotation");
       t->setLocalRotation(q);
     }
-    if (n.contains("scale")) {
+    if (const json* scale = keys.find("scale")) {
       Vector3 s;
-      readValue(n["scale"], typeDesc<Vector3>(), &s, ownScope, where + ".scale");
+      readValue(*scale, typeDesc<Vector3>(), &s, ownScope, where + ".scale");
       t->setLocalScale(s);
     }
-    if (n.contains("components")) {
-      const json& comps = n["components"];
+    if (const json* components = keys.find("components")) {
+      const json& comps = *components;
       if (!comps.is_array()) fail(where + ".components", "expected an array");
       for (size_t i = 0; i < comps.size(); ++i) addComponent(go, comps[i], ownScope, where);
     }
-    if (n.contains("children")) {
-      const json& children = n["children"];
+    if (const json* childList = keys.find("children")) {
+      const json& children = *childList;
       if (!children.is_array()) fail(where + ".children", "expected an array");
       const std::string& shown = prefabRootName.empty() ? name : prefabRootName;
       std::string childPath = !prefabRootName.empty() || path.empty() ? shown : path + "/" + shown;
@@ -646,9 +683,9 @@ void SceneBuild::read() {
 bool SceneBuild::createSome(int maxObjects) {
   BuildGuard guard(engine_);
   for (int i = 0; i < maxObjects && !state_->stack.empty(); ++i) {
-    WorkItem item = state_->stack.back();
+    WorkItem item = std::move(state_->stack.back());
     state_->stack.pop_back();
-    state_->createObject(item);
+    state_->createObject(std::move(item));
   }
   return state_->stack.empty();
 }
@@ -690,9 +727,9 @@ GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent
     state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0, ""});
     state.total = SceneBuild::State::countObjects(node);
     while (!state.stack.empty()) {
-      WorkItem item = state.stack.back();
+      WorkItem item = std::move(state.stack.back());
       state.stack.pop_back();
-      state.createObject(item);
+      state.createObject(std::move(item));
     }
     state.resolve();
     state.validateAll();
