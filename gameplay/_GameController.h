@@ -134,6 +134,8 @@ class _GameController : public engine::Component, public LevelController {
   const Level_Data* currentLevelData() const;
   /// True once the win branch has run: later reports change nothing.
   bool levelWon() const { return levelWon_; }
+  /// The car has reached the level's last finish: the level is being won.
+  bool finishWasReached() const { return finishReached_; }
 
   void Start() override;
   void Update() override;

@@ -134,6 +134,18 @@ def engine_power(m):
     return round(1.25 * resist * v / 1000, 1)
 
 
+# The car's effects. The nitro flame: a short blue-white jet going orange, carried along with
+# the car (inheritVelocity) so that it stays at the exhaust at speed. The tyre smoke: one emitter
+# for the four wheels, fed by TyreSmoke at the wheels that slide; it rises a little and slows.
+NITRO_FLAME = {"type": "ParticleSystem", "additive": True, "emissionRate": 90, "startLifetime": 0.13,
+               "startSpeed": 7, "startSize": 0.38, "endSize": 0.35, "spreadAngle": 7, "direction": [0, 0, -1],
+               "startColor": [0.55, 0.75, 1, 1], "endColor": [1, 0.45, 0.1, 0], "inheritVelocity": 1,
+               "maxParticles": 24}
+TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.6,
+              "startSpeed": 0.8, "startSize": 0.7, "endSize": 3.5, "spreadAngle": 70, "gravity": -0.04, "drag": 1.2,
+              "startColor": [0.86, 0.86, 0.86, 0.42], "endColor": [0.92, 0.92, 0.92, 0], "maxParticles": 110}
+
+
 def car_prefab(m):
     w, h, l = m["size"]
     mounts = wheel_mounts(m)
@@ -173,10 +185,10 @@ def car_prefab(m):
         {"id": "smokeR", "name": "SmokeR", "active": False, "position": [0.6, 0, rear],
          "components": [{"type": "ParticleSystem", "startColor": [0.8, 0.8, 0.8, 0.6], "endColor": [0.8, 0.8, 0.8, 0]}]},
         {"id": "nitroFx", "name": "NitroFx", "children": [
-            {"name": "FlameL", "active": False, "position": [-0.4, 0.1, rear],
-             "components": [{"type": "ParticleSystem", "additive": True}]},
-            {"name": "FlameR", "active": False, "position": [0.4, 0.1, rear],
-             "components": [{"type": "ParticleSystem", "additive": True}]}]},
+            {"name": "FlameL", "active": False, "position": [-0.4, 0.1, rear], "components": [NITRO_FLAME]},
+            {"name": "FlameR", "active": False, "position": [0.4, 0.1, rear], "components": [NITRO_FLAME]}]},
+        {"id": "tyreSmoke", "name": "TyreSmoke", "components": [TYRE_SMOKE]},
+        {"id": "skidMarks", "name": "SkidMarks", "components": [{"type": "StripMesh"}]},
         {"id": "nitroWaves", "name": "NitroWaves", "active": False},
         {"id": "nitroSound", "name": "NitroSound",
          "components": [{"type": "AudioSource", "playOnAwake": False, "loop": True}]},
@@ -195,6 +207,8 @@ def car_prefab(m):
             {"type": "BarrelRoller"},
             {"type": "EnforcedAntiRoll", "groundLayer": -1, "fixAutomatically": True,
              "airTimeRequiredForActivation": 0.5},
+            {"type": "TyreSmoke", "smoke": "tyreSmoke"},
+            {"type": "SkidMarks", "strips": "skidMarks"},
         ],
         "children": children,
     }
@@ -319,6 +333,10 @@ def player_car(m):
                 {"component": "BarrelRoller", "fields": {"playerCam": "rig"}}]}
 
 
+# Confetti colours: each piece takes one.
+CONFETTI = [[1, 0.25, 0.3, 1], [1, 0.85, 0.2, 1], [0.3, 0.85, 0.4, 1], [0.3, 0.6, 1, 1], [0.9, 0.4, 1, 1],
+            [1, 1, 1, 1]]
+
 # The two end cut-scenes: where they stand, the stage and the camera, and what else is in view.
 CUT_SCENES = [
     {"id": "endCut", "name": "EndCutScene", "prefix": "cut", "position": [0, 0, -400],
@@ -327,8 +345,10 @@ CUT_SCENES = [
      "camera": {"position": [0, 2.2, -7], "rotation": [10, 0, 0], "fieldOfView": 45, "speed": 5},
      "props": [
          {"name": "Confetti", "position": [0, 4, 0],
-          "components": [{"type": "ParticleSystem", "emissionRate": 40, "startColor": [1, 0.8, 0.2, 1],
-                          "endColor": [1, 0.2, 0.6, 0]}]}]},
+          "components": [{"type": "ParticleSystem", "emissionRate": 40, "startColor": [1, 1, 1, 1],
+                          "endColor": [1, 1, 1, 0], "startSize": 0.22, "endSize": 1, "startLifetime": 3,
+                          "startSpeed": 6, "spreadAngle": 60, "gravity": 0.2, "drag": 1.2, "maxParticles": 150,
+                          "palette": CONFETTI}]}]},
     # A podium under a finish arch, with fireworks either side and a slower, lower orbit.
     {"id": "endCut2", "name": "EndCutScene2", "prefix": "cut2", "position": [250, 0, -400],
      "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [40, 1, 40],

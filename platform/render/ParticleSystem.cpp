@@ -12,6 +12,10 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ParticleSystem)
 
+namespace {
+constexpr float kTeleportSpeed = 150;  // m/s: faster than any car moves
+}
+
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
   t.field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("loop", &ParticleSystem::loop)
@@ -27,6 +31,9 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
       .field("gravity", &ParticleSystem::gravity)
       .field("spreadAngle", &ParticleSystem::spreadAngle)
       .field("direction", &ParticleSystem::direction)
+      .field("inheritVelocity", &ParticleSystem::inheritVelocity)
+      .field("drag", &ParticleSystem::drag)
+      .field("palette", &ParticleSystem::palette)
       .field("additive", &ParticleSystem::additive)
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
@@ -38,12 +45,17 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
 
 void ParticleSystem::OnEnable() {
   RenderSystem::get().particles().add(this);
+  // The first frame's speed is measured from here, so a flame switched on at speed keeps up.
+  lastPosition_ = transform()->position();
+  placed_ = true;
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
   Clear();
   playing_ = emitting_ = false;
+  placed_ = false;
+  emitterVelocity_ = Vector3(0, 0, 0);
   if (RenderSystem* r = RenderSystem::find()) r->particles().remove(this);
 }
 
@@ -73,10 +85,16 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) spawn();
+  const Vector3 from = transform()->position();
+  const Vector3 carried = emitterVelocity_ * inheritVelocity;
+  for (int i = 0; i < count; ++i) spawn(from, carried);
 }
 
-void ParticleSystem::spawn() {
+void ParticleSystem::EmitAt(const Vector3& position, int count, const Vector3& velocity) {
+  for (int i = 0; i < count; ++i) spawn(position, velocity);
+}
+
+void ParticleSystem::spawn(const Vector3& position, const Vector3& velocity) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   // A direction inside the cone: uniform over the cone's cap of the unit sphere.
   float cosMax = std::cos(Mathf::Clamp(spreadAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
@@ -88,17 +106,19 @@ void ParticleSystem::spawn() {
   Quaternion toAxis = LookRotation(axis, std::fabs(axis.y) > 0.99f ? Vec3::forward : Vec3::up);
   Vector3 world = transform()->rotation() * (toAxis * local);
   Particle p;
-  p.position = transform()->position();
-  p.velocity = world * startSpeed * (0.8f + 0.4f * random01());
+  p.position = position;
+  p.velocity = world * startSpeed * (0.8f + 0.4f * random01()) + velocity;
   p.lifetime = std::max(0.01f, startLifetime * (0.8f + 0.4f * random01()));
   p.size = startSize * (0.85f + 0.3f * random01());
+  if (!palette.empty())
+    p.tint = palette[std::min(palette.size() - 1, static_cast<size_t>(random01() * static_cast<float>(palette.size())))];
   particles_.push_back(p);
 }
 
 Color ParticleSystem::colorOf(const Particle& p) const {
   float t = Mathf::Clamp01(p.age / p.lifetime);
-  return Color{Mathf::Lerp(startColor.r, endColor.r, t), Mathf::Lerp(startColor.g, endColor.g, t),
-               Mathf::Lerp(startColor.b, endColor.b, t), Mathf::Lerp(startColor.a, endColor.a, t)};
+  return Color{Mathf::Lerp(startColor.r, endColor.r, t) * p.tint.r, Mathf::Lerp(startColor.g, endColor.g, t) * p.tint.g,
+               Mathf::Lerp(startColor.b, endColor.b, t) * p.tint.b, Mathf::Lerp(startColor.a, endColor.a, t) * p.tint.a};
 }
 
 float ParticleSystem::sizeOf(const Particle& p) const {
@@ -109,9 +129,17 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 void ParticleSystem::Update() {
   float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
   if (dt <= 0) return;
+  const Vector3 here = transform()->position();
+  emitterVelocity_ = placed_ ? (here - lastPosition_) / dt : Vector3(0, 0, 0);
+  // A jump across the level (a respawn) is no speed to hand on.
+  if (glm::length(emitterVelocity_) > kTeleportSpeed) emitterVelocity_ = Vector3(0, 0, 0);
+  lastPosition_ = here;
+  placed_ = true;
+  const float keep = drag > 0 ? std::exp(-drag * dt) : 1.0f;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * 9.81f * dt;
+    p.velocity *= keep;
     p.position += p.velocity * dt;
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),

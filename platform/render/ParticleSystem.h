@@ -2,8 +2,11 @@
 // A simple particle emitter for smoke, nitro flames, coin sparkles and the finish burst.
 // Particles leave the emitter in a cone round its local `direction`, live in world space (a
 // moving emitter leaves a trail), grow from startSize to startSize × endSize and fade from
-// startColor to endColor. The simulation runs in the frame update on game time (slow motion
-// slows it) unless useUnscaledTime is set; it is deterministic for a given seed.
+// startColor to endColor (times the particle's palette colour, when a palette is given). The
+// simulation runs in the frame update on game time (slow motion slows it, a pause stops it)
+// unless useUnscaledTime is set; it is deterministic for a given seed. A moving emitter can
+// give new particles a share of its own speed (a flame that stays at the exhaust of a fast
+// car), and game code can emit at any point (one emitter for all four wheels' smoke).
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +26,7 @@ class ParticleSystem : public Component {
     float age = 0;
     float lifetime = 1;
     float size = 1;  // size at birth
+    Color tint{1, 1, 1, 1};  // from the palette
   };
 
   bool playOnAwake = true;
@@ -39,6 +43,9 @@ class ParticleSystem : public Component {
   float gravity = 0;         // multiples of 9.81 m/s² downwards
   float spreadAngle = 25;    // half-angle of the emission cone, degrees
   Vector3 direction{0, 1, 0};  // local emission axis
+  float inheritVelocity = 0; // share of the emitter's own velocity that new particles take
+  float drag = 0;            // per second: how fast particles lose their speed (0: never)
+  std::vector<Color> palette;  // optional: each particle takes one at random, as a tint
   bool additive = false;     // glows (added to what is behind) rather than covers
   int maxParticles = 300;
   bool useUnscaledTime = false;
@@ -51,6 +58,10 @@ class ParticleSystem : public Component {
   void Clear();
   /// Emits `count` particles now.
   void Emit(int count);
+  /// Emits `count` particles now at a world point, each with `velocity` added to its own.
+  void EmitAt(const Vector3& position, int count, const Vector3& velocity = Vector3(0, 0, 0));
+  /// The emitter's velocity over the last frame (world, metres per second).
+  Vector3 emitterVelocity() const { return emitterVelocity_; }
   /// From Play until Stop (or, without loop, until the last particle of the cycle is gone).
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
@@ -69,7 +80,7 @@ class ParticleSystem : public Component {
 
  private:
   float random01();
-  void spawn();
+  void spawn(const Vector3& position, const Vector3& velocity);
 
   std::vector<Particle> particles_;
   bool playing_ = false;
@@ -77,6 +88,9 @@ class ParticleSystem : public Component {
   float elapsed_ = 0;
   float emitDebt_ = 0;
   uint32_t rng_ = 0;
+  Vector3 lastPosition_{0, 0, 0};
+  Vector3 emitterVelocity_{0, 0, 0};
+  bool placed_ = false;  // lastPosition_ holds a position seen by Update
 };
 
 }  // namespace engine

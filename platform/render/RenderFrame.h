@@ -59,12 +59,26 @@ struct RenderParticleBatch {
   int layer = 0;
 };
 
+// Ground strips (skid marks) as triangles; `across` runs from -1 at one edge to 1 at the other,
+// for the soft edges.
+struct RenderStripVertex {
+  Vector3 position;
+  float across = 0;
+  Color color;
+};
+
+struct RenderStripBatch {
+  std::vector<RenderStripVertex> vertices;  // three per triangle
+  int layer = 0;
+};
+
 struct RenderFrame {
   std::vector<RenderView> views;  // lowest depth first
   std::vector<RenderItem> items;
   RenderLight light;
   RenderSettingsValues settings;
-  std::vector<RenderParticleBatch> particles;
+  std::vector<RenderParticleBatch> particles;  // one batch per blend mode and layer
+  std::vector<RenderStripBatch> strips;        // one batch per layer
   int quality = 2;
 };
 

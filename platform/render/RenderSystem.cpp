@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -10,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/StripMesh.h"
 
 namespace engine {
 
@@ -91,14 +94,35 @@ RenderFrame RenderSystem::buildFrame() {
     frame.light.shadowStrength = l->shadowStrength;
   }
 
+  // Emitters that blend alike on one layer share a batch: one draw each, however many emitters.
   for (ParticleSystem* p : particles_.live()) {
     if (!p->isActiveAndEnabled() || p->particleCount() == 0) continue;
-    RenderParticleBatch batch;
-    batch.additive = p->additive;
-    batch.layer = p->gameObject()->layer();
-    batch.particles.reserve(p->particles().size());
-    for (const auto& q : p->particles()) batch.particles.push_back({q.position, p->sizeOf(q), p->colorOf(q)});
-    frame.particles.push_back(std::move(batch));
+    const int layer = p->gameObject()->layer();
+    auto batch = std::find_if(frame.particles.begin(), frame.particles.end(),
+                              [&](const RenderParticleBatch& b) { return b.additive == p->additive && b.layer == layer; });
+    if (batch == frame.particles.end()) {
+      frame.particles.push_back({});
+      batch = frame.particles.end() - 1;
+      batch->additive = p->additive;
+      batch->layer = layer;
+    }
+    for (const auto& q : p->particles()) batch->particles.push_back({q.position, p->sizeOf(q), p->colorOf(q)});
+  }
+
+  for (StripMesh* s : strips_.live()) {
+    if (!s->isActiveAndEnabled() || s->quads.empty()) continue;
+    const int layer = s->gameObject()->layer();
+    auto batch = std::find_if(frame.strips.begin(), frame.strips.end(), [&](const RenderStripBatch& b) { return b.layer == layer; });
+    if (batch == frame.strips.end()) {
+      frame.strips.push_back({});
+      batch = frame.strips.end() - 1;
+      batch->layer = layer;
+    }
+    for (const StripMesh::Quad& q : s->quads) {
+      const RenderStripVertex sl{q.corners[0], -1, q.color}, sr{q.corners[1], 1, q.color};
+      const RenderStripVertex er{q.corners[2], 1, q.color}, el{q.corners[3], -1, q.color};
+      batch->vertices.insert(batch->vertices.end(), {sl, sr, er, sl, er, el});
+    }
   }
   return frame;
 }

@@ -15,6 +15,7 @@ class Camera;
 class MeshRenderer;
 class Light;
 class ParticleSystem;
+class StripMesh;
 
 class RenderSystem final : public EngineSystem {
  public:
@@ -33,6 +34,7 @@ class RenderSystem final : public EngineSystem {
   ComponentRegistry<MeshRenderer>& renderers() { return renderers_; }
   ComponentRegistry<Light>& lights() { return lights_; }
   ComponentRegistry<ParticleSystem>& particles() { return particles_; }
+  ComponentRegistry<StripMesh>& strips() { return strips_; }
   RenderSettingsValues& settings() { return settings_; }
 
   /// What would be drawn now.
@@ -50,6 +52,7 @@ class RenderSystem final : public EngineSystem {
   ComponentRegistry<MeshRenderer> renderers_;
   ComponentRegistry<Light> lights_;
   ComponentRegistry<ParticleSystem> particles_;
+  ComponentRegistry<StripMesh> strips_;
   RenderSettingsValues settings_;
   StaticBatcher batcher_;
   uint64_t framesDrawn_ = 0;

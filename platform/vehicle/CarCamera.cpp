@@ -31,6 +31,7 @@ void CarCamera::reflect(TypeBuilder<CarCamera>& t) {
       .field("heightDamping", &CarCamera::heightDamping)
       .field("isFixXRotation", &CarCamera::isFixXRotation)
       .field("isFixYRotation", &CarCamera::isFixYRotation)
+      .field("extraFieldOfView", &CarCamera::extraFieldOfView)
       .method("NextView", &CarCamera::NextView)
       .method("ChangeCamera", &CarCamera::ChangeCamera)
       .method("RemoveTarget", &CarCamera::RemoveTarget)
@@ -137,7 +138,7 @@ void CarCamera::place(bool snap) {
       break;
     }
   }
-  if (Camera* cam = camera()) cam->fieldOfView = view.fieldOfView;
+  if (Camera* cam = camera()) cam->fieldOfView = view.fieldOfView + extraFieldOfView;
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class CarCamera : public Component {
   float heightDamping = 4.0f;    // per second: how fast it follows the car up and down
   bool isFixXRotation = false;
   bool isFixYRotation = false;
+  float extraFieldOfView = 0;    // degrees added to the view's own (the game widens it at speed)
 
   static void reflect(TypeBuilder<CarCamera>& t);
 
