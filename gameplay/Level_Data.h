@@ -23,6 +23,9 @@ struct Level_Data {
   int32_t Seconds = 0;  // 10..60; budget = Minutes * 60 + Seconds
   bool GiveReward = false;  // authored; the payout does not consult it
   std::vector<Reward_Data> RewardLevels;
+  // Shown once, at the first GO of the level: its tutorial tips, which would otherwise
+  // cover the driver line-up and speak of driving before there is a car to drive.
+  std::vector<engine::Ref<engine::GameObject>> ActivateAtGo;
 
   static void reflect(engine::RecordBuilder<Level_Data>& r) {
     r.field("LevelObject", &Level_Data::LevelObject)
@@ -34,6 +37,7 @@ struct Level_Data {
         .field("Minutes", &Level_Data::Minutes)
         .field("Seconds", &Level_Data::Seconds)
         .field("GiveReward", &Level_Data::GiveReward)
-        .field("RewardLevels", &Level_Data::RewardLevels);
+        .field("RewardLevels", &Level_Data::RewardLevels)
+        .field("ActivateAtGo", &Level_Data::ActivateAtGo);
   }
 };

@@ -314,6 +314,8 @@ engine::Routine _GameController::CountdownRoutine() {
   setActive(camera(2), false);
   setActive(Game_Elements.countdown_Go, false);
   EnableControls();
+  if (const Level_Data* level = currentLevelData())
+    for (const Ref<GameObject>& o : level->ActivateAtGo) setActive(o, true);
 }
 
 void _GameController::GameTimer() {

@@ -789,7 +789,8 @@ class Level:
                   {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                    "anchoredPosition": [0, -330], "sizeDelta": [1140, 150]},
                   {"type": "Image", "color": [0.05, 0.1, 0.2, 0.8], "raycastTarget": False}]}] + panels}
-        tutorial = {"id": "tutorial", "name": "Tutorial",
+        # Off until the first GO (the level data lists it): the tips speak of driving.
+        tutorial = {"id": "tutorial", "name": "Tutorial", "active": False,
                     "components": [
                         {"type": "GameTutorial", "Instruction": [f"tip{k}" for k in range(1, n + 1)], "MsgPanel": "tipFrame"},
                         {"type": "EnableDisableEventHandler", "onEnableEvent": [
@@ -831,6 +832,7 @@ class Level:
             "Objectives": objectives, "isTimeBased": self.timed, "Minutes": self.minutes, "Seconds": self.seconds,
             "GiveReward": True,
             "RewardLevels": [{"MinTime": 1, "MaxTime": 100, "RewardInfo": [{"RewardType": 0, "RewardAmount": self.reward}]}],
+            **({"ActivateAtGo": [f"{self.name}/Tutorial"]} if self.tutorial else {}),
         }
 
     @property
@@ -908,8 +910,9 @@ def splice_gameplay(text, levels):
                 f"{indent}  {json.dumps(head, separators=(', ', ': '))[1:-1]},\n"
                 f"{indent}  \"Objectives\": [\n{objectives}\n{indent}  ],\n"
                 f"{indent}  {json.dumps(tail, separators=(', ', ': '))[1:-1]},\n"
-                f"{indent}  \"RewardLevels\": {json.dumps(d['RewardLevels'], separators=(', ', ': '))}\n"
-                f"{indent}}}")
+                f"{indent}  \"RewardLevels\": {json.dumps(d['RewardLevels'], separators=(', ', ': '))}"
+                + (f",\n{indent}  \"ActivateAtGo\": {json.dumps(d['ActivateAtGo'])}" if "ActivateAtGo" in d else "")
+                + f"\n{indent}}}")
         block = "[\n" + ",\n".join(entries) + "\n" + " " * (indent.__len__() - 2) + "]"
         text = text[:start] + block + text[end:]
     counts = {len([lv for lv in levels if lv.mode == m]) for m in MODES}

@@ -201,12 +201,16 @@ TEST_P(GamePlayLevelTest, SetsUpARouteWithItsModesFeatures) {
   ASSERT_NE(data.LevelObject.get(), nullptr);
   EXPECT_TRUE(data.LevelObject->activeSelf());
   EXPECT_EQ(game.Objectives, static_cast<int>(data.Objectives.size()));
-  EXPECT_EQ(level->FinishCount, 1) << "the first finish point announces its objective";
-  EXPECT_TRUE(data.Objectives[0].FinishPoint->activeSelf());
+  // A tutorial first objective waits for GO (it would cover the driver line-up); any other
+  // first finish point announces its objective at once.
+  const bool firstAtGo = !data.ActivateAtGo.empty() && data.ActivateAtGo[0].get() == data.Objectives[0].FinishPoint.get();
+  EXPECT_EQ(firstAtGo, c.mode == CurrentMode::CareerMode && c.level == 1) << "only the tutorial waits for GO";
+  EXPECT_EQ(level->FinishCount, firstAtGo ? 0 : 1);
+  EXPECT_NE(data.Objectives[0].FinishPoint->activeSelf(), firstAtGo);
   for (size_t i = 1; i < data.Objectives.size(); ++i)
     if (engine::GameObject* later = data.Objectives[i].FinishPoint.get())
       EXPECT_FALSE(later->activeSelf()) << "objective " << i << " waits its turn";
-  EXPECT_FALSE(level->Game_Elements.InstructionText->text.empty());
+  EXPECT_EQ(level->Game_Elements.InstructionText->text.empty(), firstAtGo);
   // The chosen car stands on its wheels at the spawn, waiting for its driver.
   engine::GameObject* car = level->player.get();
   ASSERT_NE(car, nullptr);

@@ -82,19 +82,14 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_EQ(car->name(), "Hatch");
   EXPECT_TRUE(at("CareerLevel1")->activeSelf());
   EXPECT_EQ(at("CareerLevel2"), nullptr) << "the other levels are gone";
-  EXPECT_EQ(level->Game_Elements.InstructionText->text, "Follow the tips");
   EXPECT_TRUE(shown("Canvas/Timer")) << "career level 1 runs a clock";
   EXPECT_EQ(GameManager::Instance().Objectives, 5) << "the tutorial, two gates, the finish line, the end cut-scene";
-  EXPECT_TRUE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "the first tip waits for the driver";
-  // Its OK button confirms it; the next tip follows 3 s later.
-  tap("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok");
-  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1"));
-  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip2"));
-  ASSERT_TRUE(runUntil([&] { return shown("CareerLevel1/Tutorial/TutorialUi/Tip2"); }, 3.2f));
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "no driving tip over the driver line-up";
 
   // The driver line-up: pick the first driver, who walks to the car and gets in.
   boardTheCar(level);
   if (HasFatalFailure()) return;
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "nor over the countdown";
 
   // The countdown: the car stays put even with the accelerator held, until the controls show.
   const engine::Vector3 parked = car->transform()->position();
@@ -110,6 +105,16 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   EXPECT_FALSE(at("CharacterCam")->activeSelf());
 
   Input::controls().release(TouchControl::Accelerate);
+
+  // At GO the tutorial begins: the first tip waits for the driver, and its OK button confirms
+  // it; the next tip follows 3 s later.
+  step();
+  EXPECT_EQ(level->Game_Elements.InstructionText->text, "Follow the tips");
+  EXPECT_TRUE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "the first tip shows at GO";
+  tap("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok");
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1"));
+  EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip2"));
+  ASSERT_TRUE(runUntil([&] { return shown("CareerLevel1/Tutorial/TutorialUi/Tip2"); }, 3.2f));
 
   // The drive: along the level's route, through the tip zones that confirm the tips in turn.
   auto follower = std::make_shared<RouteFollower>(level->Levels[0].LevelObject->GetComponent<LevelRoute>());
@@ -335,6 +340,10 @@ TEST_F(PlaythroughTest, TheBackKeyPausesAndResumes) {
   pressKey(engine::KeyCode::Tab);
   EXPECT_FALSE(shown("Canvas/PauseMenu"));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  // Nor does the keyboard focus settle on one, where its ring would sit on the HUD all drive.
+  const auto& navigation = engine::UISystem::get().navigation();
+  for (engine::Transform* t = navigation.focused() ? navigation.focused()->transform() : nullptr; t; t = t->parent())
+    EXPECT_NE(t->gameObject()->name(), "Hud") << navigation.focused()->gameObject()->name() << " holds the focus";
   EXPECT_EQ(errors(), "");
 }
 
