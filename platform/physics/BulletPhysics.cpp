@@ -176,6 +176,7 @@ struct BulletPhysics::Impl {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
     b.body->setUserIndex(static_cast<int>(RecordKind::Body));
+    // Awake until its mass properties say whether it may sleep (applyActivation).
     b.body->setActivationState(DISABLE_DEACTIVATION);
     // Gravity is set per body every step (useGravity); no gyroscopic term, so a frozen axis
     // stays exactly frozen.
@@ -199,6 +200,22 @@ struct BulletPhysics::Impl {
     b.body->updateInertiaTensor();
     b.mass = rb->mass;
     b.kinematic = kinematic;
+    applyActivation(b);
+  }
+
+  // Kinematic bodies and bodies with no sleep threshold stay awake; the others sleep once at
+  // rest (Bullet's test is on speed: half the speed squared is the energy per kilogram).
+  void applyActivation(BodyRecord& b) {
+    const float threshold = b.rb->sleepThreshold;
+    b.sleepThreshold = threshold;
+    if (b.kinematic || !(threshold > 0)) {
+      b.body->forceActivationState(DISABLE_DEACTIVATION);
+      return;
+    }
+    const float speed = std::sqrt(2.0f * threshold);
+    b.body->setSleepingThresholds(speed, speed);
+    if (b.body->getActivationState() == DISABLE_DEACTIVATION) b.body->forceActivationState(ACTIVE_TAG);
+    b.body->activate();
   }
 
   void applyFactors(BodyRecord& b) {
@@ -208,6 +225,7 @@ struct BulletPhysics::Impl {
     // Bullet's setters ignore the factors; drop what is already moving along frozen axes.
     b.body->setLinearVelocity(b.body->getLinearVelocity() * b.body->getLinearFactor());
     b.body->setAngularVelocity(b.body->getAngularVelocity() * b.body->getAngularFactor());
+    b.body->activate();
     b.constraints = static_cast<int32_t>(c);
   }
 
@@ -599,7 +617,10 @@ struct BulletPhysics::Impl {
       b.drag = rb->drag;
       b.angularDrag = rb->angularDrag;
     }
-    b.body->setGravity(rb->useGravity && !rb->isKinematic ? toBt(gravity) : btVector3(0, 0, 0));
+    if (rb->sleepThreshold != b.sleepThreshold) applyActivation(b);
+    const btVector3 g = rb->useGravity && !rb->isKinematic ? toBt(gravity) : btVector3(0, 0, 0);
+    if (g != b.body->getGravity()) b.body->activate();
+    b.body->setGravity(g);
 
     Transform* t = rb->transform();
     Vector3 position = rb->hasMovePosition_ ? rb->movePosition_ : t->position();
@@ -612,6 +633,7 @@ struct BulletPhysics::Impl {
       btTransform frame = bodyFrame(position, rotation, b.com);
       b.body->setWorldTransform(frame);
       b.body->setInterpolationWorldTransform(frame);
+      b.body->activate();  // game code moved it: wake it where it now is
     }
   }
 
@@ -621,9 +643,15 @@ struct BulletPhysics::Impl {
     if (!rb->isKinematic) {
       float mass = std::max(rb->mass, 1.0e-4f);
       Vector3 force = rb->pendingForce_ + rb->pendingAcceleration_ * mass;
-      if (force != Vector3(0.0f)) body->applyCentralForce(toBt(force));
+      if (force != Vector3(0.0f)) {
+        body->applyCentralForce(toBt(force));
+        body->activate();
+      }
       Vector3 impulse = rb->pendingImpulse_ + rb->pendingVelocityChange_ * mass;
-      if (impulse != Vector3(0.0f)) body->applyCentralImpulse(toBt(impulse));
+      if (impulse != Vector3(0.0f)) {
+        body->applyCentralImpulse(toBt(impulse));
+        body->activate();
+      }
       // Turning pushes go straight into the spin, masked after the inertia: Bullet masks a
       // torque before it, which lets a frozen axis turn once the body is rotated.
       btVector3 spin = toBt(rb->pendingAngularAcceleration_ * dt + rb->pendingAngularVelocityChange_);
@@ -632,7 +660,10 @@ struct BulletPhysics::Impl {
         body->updateInertiaTensor();
         spin += body->getInvInertiaTensorWorld() * turn;
       }
-      if (!spin.isZero()) body->setAngularVelocity(body->getAngularVelocity() + spin * body->getAngularFactor());
+      if (!spin.isZero()) {
+        body->setAngularVelocity(body->getAngularVelocity() + spin * body->getAngularFactor());
+        body->activate();
+      }
     }
     rb->pendingForce_ = rb->pendingAcceleration_ = rb->pendingImpulse_ = rb->pendingVelocityChange_ = Vector3(0.0f);
     rb->pendingTorque_ = rb->pendingAngularAcceleration_ = rb->pendingAngularImpulse_ =

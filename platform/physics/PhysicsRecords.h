@@ -61,6 +61,7 @@ class BodyRecord {
   bool kinematic = false;
   int32_t constraints = -1;
   float drag = -1, angularDrag = -1;
+  float sleepThreshold = -1;
   Vector3 com{0, 0, 0};
 
   // The Transform pose written after the last step; a different pose means game code moved it.

@@ -23,7 +23,8 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
       .field("angularDrag", &Rigidbody::angularDrag)
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
-      .field("constraints", &Rigidbody::constraints);
+      .field("constraints", &Rigidbody::constraints)
+      .field("sleepThreshold", &Rigidbody::sleepThreshold);
 }
 
 Vector3 linearFreedom(RigidbodyConstraints c) {
@@ -55,6 +56,7 @@ std::string Rigidbody::validate() const {
   if (mass < 0) return fieldError(*this, "mass", "must not be negative (is " + formatNumber(mass) + ")");
   if (drag < 0) return fieldError(*this, "drag", "must not be negative");
   if (angularDrag < 0) return fieldError(*this, "angularDrag", "must not be negative");
+  if (!(sleepThreshold >= 0)) return fieldError(*this, "sleepThreshold", "must not be negative");
   if (!hasOwnCollider(*this)) return fieldError(*this, "colliders", kNoCollider);
   return {};
 }
@@ -78,8 +80,12 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const Vector3& v) {
   Vector3 masked = v * linearFreedom(constraints);
-  if (btRigidBody* b = liveBody(record_)) b->setLinearVelocity(toBt(masked));
-  else velocity_ = masked;
+  if (btRigidBody* b = liveBody(record_)) {
+    b->setLinearVelocity(toBt(masked));
+    b->activate();
+  } else {
+    velocity_ = masked;
+  }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -89,10 +95,18 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const Vector3& w) {
   Vector3 masked = w * angularFreedom(constraints);
-  if (btRigidBody* b = liveBody(record_)) b->setAngularVelocity(toBt(masked));
-  else angularVelocity_ = masked;
+  if (btRigidBody* b = liveBody(record_)) {
+    b->setAngularVelocity(toBt(masked));
+    b->activate();
+  } else {
+    angularVelocity_ = masked;
+  }
 }
 
+bool Rigidbody::IsSleeping() const {
+  btRigidBody* b = liveBody(record_);
+  return b && b->getActivationState() == ISLAND_SLEEPING;
+}
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
   return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }
@@ -113,6 +127,7 @@ void teleport(Rigidbody& rb, BodyRecord* rec) {
   btTransform frame = toBt(t->position() + t->rotation() * rec->com, t->rotation());
   b->setWorldTransform(frame);
   b->setInterpolationWorldTransform(frame);
+  b->activate();
   rec->written = true;
   rec->writtenPosition = t->position();
   rec->writtenRotation = t->rotation();

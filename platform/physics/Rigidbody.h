@@ -59,6 +59,10 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  /// A dynamic body whose kinetic energy per kilogram (J/kg) stays below this for two seconds
+  /// falls asleep: it costs nothing until something hits it or game code pushes, moves or
+  /// speeds it. 0: never sleeps (bodies that game code drives through Bullet directly).
+  float sleepThreshold = 0.005f;
 
   static void reflect(TypeBuilder<Rigidbody>& t);
   std::string validate() const override;
@@ -70,6 +74,8 @@ class Rigidbody : public Component {
   /// World angular velocity, radians per second.
   Vector3 angularVelocity() const;
   void setAngularVelocity(const Vector3& w);
+  /// True while the body sleeps (see sleepThreshold).
+  bool IsSleeping() const;
   /// Velocity of a world point moving with the body.
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 

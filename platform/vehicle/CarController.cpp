@@ -217,6 +217,8 @@ void CarController::buildVehicle(btRigidBody* chassis) {
   wheelbase_ = std::max(std::fabs(frontZ - rearZ), 0.5f);
   vehicle_->resetSuspension();
   chassis_ = chassis;
+  // The wheels push the chassis from outside the body's own forces, which would not wake it.
+  rb->sleepThreshold = 0;
 }
 
 void CarController::beforePhysicsStep(float dt) {

@@ -1,4 +1,7 @@
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,75 @@ TEST_F(RigidbodyTest, ABodyWithoutAColliderIsAnError) {
   EXPECT_EQ(rb->validate(), "");
   child->AddComponent<Rigidbody>();
   EXPECT_NE(rb->validate(), "");
+}
+
+// A box settled on the ground falls asleep; each way game code or another body can move it
+// wakes it, so it moves at once rather than staying frozen in the air or in place.
+struct WakeCase {
+  const char* name;
+  std::function<void(Rigidbody&)> act;
+};
+
+class SleepTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {
+ protected:
+  Rigidbody* settledBox() {
+    staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    auto* rb = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 40.0f)->GetComponent<Rigidbody>();
+    steps(360);
+    return rb;
+  }
+};
+
+TEST_P(SleepTest, ASettledBodySleepsAndWakesWhenMoved) {
+  Rigidbody* rb = settledBox();
+  ASSERT_TRUE(rb->IsSleeping()) << "at rest for three seconds";
+  const Vector3 before = rb->position();
+  const Quaternion turnedBefore = rb->rotation();
+  GetParam().act(*rb);
+  steps(60);
+  EXPECT_FALSE(rb->IsSleeping());
+  const bool moved = glm::length(rb->position() - before) > 0.01f ||
+                     std::fabs(glm::dot(rb->rotation(), turnedBefore)) < 0.9999f;
+  EXPECT_TRUE(moved) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SleepTest,
+    ::testing::Values(WakeCase{"force", [](Rigidbody& rb) { rb.AddForce({0, 0, 4000}); }},
+                      WakeCase{"impulse", [](Rigidbody& rb) { rb.AddForce({0, 0, 80}, ForceMode::Impulse); }},
+                      WakeCase{"torque", [](Rigidbody& rb) { rb.AddTorque({0, 400, 0}, ForceMode::Impulse); }},
+                      WakeCase{"velocity", [](Rigidbody& rb) { rb.setVelocity({0, 0, 2}); }},
+                      WakeCase{"teleport up", [](Rigidbody& rb) { rb.setPosition({0, 3, 0}); }},
+                      WakeCase{"transform moved up", [](Rigidbody& rb) { rb.transform()->setPosition({0, 3, 0}); }},
+                      WakeCase{"gravity off, pushed", [](Rigidbody& rb) {
+                        rb.useGravity = false;
+                        rb.setVelocity({0, 1, 0});
+                      }},
+                      WakeCase{"hit by a body", [](Rigidbody&) {
+                        GameObject* ball = GameObject::Create("Ball");
+                        ball->transform()->setPosition({-3, 0.5f, 0});
+                        ball->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+                        auto* rb = ball->AddComponent<Rigidbody>();
+                        rb->mass = 40;
+                        rb->useGravity = false;
+                        rb->setVelocity({8, 0, 0});
+                      }}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST_F(RigidbodyTest, ABodyWithNoSleepThresholdStaysAwake) {
+  staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  auto* rb = bodyBox("Chassis", {0, 0.5f, 0}, {1, 1, 1}, 40.0f)->GetComponent<Rigidbody>();
+  rb->sleepThreshold = 0;
+  steps(360);
+  EXPECT_FALSE(rb->IsSleeping());
+  rb->sleepThreshold = 0.005f;
+  steps(360);
+  EXPECT_TRUE(rb->IsSleeping()) << "a threshold set later lets it sleep";
 }
 
 }  // namespace
