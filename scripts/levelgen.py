@@ -46,6 +46,8 @@ import re
 import shlex
 import sys
 
+from levelscenery import Surroundings
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS_DIR = os.path.join(ROOT, "content", "levels")
 PREFABS_DIR = os.path.join(ROOT, "content", "prefabs")
@@ -530,7 +532,6 @@ class Level:
         sx, sz = max(xs) - min(xs) + 400, max(zs) - min(zs) + 400
         self.kill_y = lo - 7
         self.add({"prefab": "KillZone", "name": "KillZone", "position": r3((cx, lo - 10, cz)), "scale": r3((sx, 6, sz))})
-        self.add({"prefab": "Ground", "name": "Ground", "position": r3((cx, lo - 14, cz)), "scale": r3((sx + 2000, 1, sz + 2000))})
         # Pillars under raised road, every 40 m.
         for i in range(0, len(self.samples), 40):
             s = self.samples[i]
@@ -756,6 +757,8 @@ class Level:
         road = self.objects
         self.objects = []
         self.build_route()
+        # Scenery keeps clear of the road and of the route the bot drives, so it comes last.
+        road += Surroundings(self, KEEP_OUT).build()
         self.check()
         tutorial = self.build_tutorial() if self.tutorial else []
         self.objects = [{"id": "spawn", "name": "Spawn", "position": [0.0, 0.55, 0.0]}] + tutorial + road + items

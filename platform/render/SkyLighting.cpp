@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -23,9 +24,14 @@ void SkyLighting::LateUpdate() {
     if (auto* sun = GetComponent<Light>()) {
       sun->color = entry.sunColor;
       sun->intensity = entry.sunIntensity;
+      transform()->setEulerAngles(entry.sunAngles);
     }
-    RenderSettings::current().ambientLight = entry.ambient;
-    RenderSettings::current().fogColor = entry.fogColor;
+    RenderSettingsValues& settings = RenderSettings::current();
+    settings.ambientLight = entry.ambient;
+    settings.fogColor = entry.fogColor;
+    settings.fogDensity = entry.fogDensity;
+    settings.fogStartDistance = entry.fogStartDistance;
+    settings.fogEndDistance = entry.fogEndDistance;
     return;
   }
 }

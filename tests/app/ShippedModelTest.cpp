@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
@@ -39,7 +40,16 @@ const std::map<std::string, Kind> kKinds = {
     {"cars", {9000, 3.0f, 5.6f}},
     {"drivers", {3000, 1.5f, 2.0f}},
     {"props", {4000, 0.2f, 40.0f}},
+    {"scenery", {1000, 1.5f, 30.0f}},
+    {"terrain", {400, 50.0f, 400.0f}},
 };
+
+// The colours a palette-painted part shows: its faces' distinct texture coordinates.
+size_t coloursOf(const engine::PartedMesh& mesh) {
+  std::set<std::pair<float, float>> cells;
+  for (const engine::MeshVertex& v : mesh.data.vertices) cells.insert({v.uv.x, v.uv.y});
+  return cells.size();
+}
 
 class ShippedModelTest : public ::testing::TestWithParam<std::string> {};
 
@@ -84,8 +94,26 @@ TEST_P(ShippedModelTest, ReadsWithItsMaterialsWithinTheBudgetOfItsKind) {
       if (model->materials()[static_cast<size_t>(part.material)]->name() == "Headlight")
         headlightZ = body->data.vertices[body->data.indices[part.firstIndex]].position.z;
     EXPECT_GT(headlightZ, 1.0f);
+  } else if (kind == "scenery" || kind == "terrain") {
+    // Painted from one palette texture, so every piece of scenery shares one material and the
+    // static batcher draws a stretch of it at once.
+    ASSERT_EQ(whole->parts.size(), 1u) << name << ": one material";
+    EXPECT_NE(model->materials()[static_cast<size_t>(whole->parts[0].material)]->textureImage, nullptr);
+    EXPECT_GE(coloursOf(*whole), 3u) << name;
+    EXPECT_NEAR(whole->boundsMin.y, 0.0f, kind == "terrain" ? 5.0f : 3.1f) << name << ": stands on its origin";
+    Vector3 size = whole->boundsMax - whole->boundsMin;
+    EXPECT_GE(std::max({size.x, size.y, size.z}), k.smallest);
+    EXPECT_LE(std::max({size.x, size.y, size.z}), k.largest);
   } else {
     Vector3 size = whole->boundsMax - whole->boundsMin;
+    if (name == "models/props/Coin.glb") {
+      // A coin: a round disc facing forward and back, a few hundred triangles (a level holds
+      // dozens), a rim and an emblem in their own shades of gold.
+      EXPECT_NEAR(size.x, size.y, 0.02f) << "round";
+      EXPECT_LT(size.z, size.x * 0.25f) << "thin, facing along Z";
+      EXPECT_LE(whole->triangles(), 600u);
+      EXPECT_GE(coloursOf(*whole), 3u) << "face, rim and emblem";
+    }
     float largest = std::max({size.x, size.y, size.z});
     EXPECT_GE(largest, k.smallest);
     EXPECT_LE(largest, k.largest);
