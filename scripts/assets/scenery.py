@@ -19,9 +19,9 @@ import bpy  # noqa: E402
 import kit  # noqa: E402
 from mathutils import Matrix, Vector  # noqa: E402
 
-CELLS = 8  # the palette is CELLS x CELLS colours
+COLUMNS = 8  # colour cells across the palette image
 CELL_PX = 8
-# Palette cells, in order (row by row from the image's bottom in Blender's terms).
+# Palette cells, in order, row by row.
 PALETTE = [
     ("pine", "#2d5a2f"), ("pine_light", "#3d7039"), ("leaf", "#4f8a36"), ("leaf_light", "#6fa845"),
     ("trunk", "#6b4a2b"), ("rock", "#8d8b85"), ("rock_dark", "#63625e"), ("rock_light", "#aaa79e"),
@@ -41,19 +41,25 @@ def hex_rgb(h):
 
 
 class Palette:
-    def __init__(self, name, colours, cells, path):
+    """Colour cells in `columns` columns; the image holds them twice, the second copy upside
+    down, so a face's cell reads the same whichever way up a loader stacks the image's rows
+    (the model's embedded copy and the material's own file are loaded either way up)."""
+
+    def __init__(self, name, colours, columns, path):
         self.index = {n: i for i, (n, _) in enumerate(colours)}
-        self.cells = cells
-        size = cells * CELL_PX
-        img = bpy.data.images.new(name, size, size, alpha=False)
-        px = [0.0] * (size * size * 4)
+        self.columns = columns
+        self.rows = 2 * ((len(colours) + columns - 1) // columns)
+        width, height = columns * CELL_PX, self.rows * CELL_PX
+        img = bpy.data.images.new(name, width, height, alpha=False)
+        px = [0.0] * (width * height * 4)
         for i, (_, hexc) in enumerate(colours):
             rgb = hex_rgb(hexc)
-            cx, cy = i % cells, i // cells
-            for y in range(cy * CELL_PX, (cy + 1) * CELL_PX):
-                for x in range(cx * CELL_PX, (cx + 1) * CELL_PX):
-                    k = (y * size + x) * 4
-                    px[k:k + 4] = rgb + [1.0]
+            cx, cy = i % columns, i // columns
+            for row in (cy, self.rows - 1 - cy):
+                for y in range(row * CELL_PX, (row + 1) * CELL_PX):
+                    for x in range(cx * CELL_PX, (cx + 1) * CELL_PX):
+                        k = (y * width + x) * 4
+                        px[k:k + 4] = rgb + [1.0]
         img.pixels = px
         if path:
             full = os.path.join(kit.CONTENT, path)
@@ -66,7 +72,7 @@ class Palette:
 
     def uv(self, colour):
         i = self.index[colour]
-        return ((i % self.cells + 0.5) / self.cells, (i // self.cells + 0.5) / self.cells)
+        return ((i % self.columns + 0.5) / self.columns, (i // self.columns + 0.5) / self.rows)
 
     def material(self, name, roughness=0.9, metallic=0.0):
         m = bpy.data.materials.new(name)
@@ -366,7 +372,7 @@ SCENERY = [("PineTree", pine), ("RoundTree", broadleaf), ("Bush", bush), ("Rock"
 
 def main():
     kit.reset()
-    palette = Palette("scenery", PALETTE, CELLS, "textures/scenery.png")
+    palette = Palette("scenery", PALETTE, COLUMNS, "textures/scenery.png")
     mat = palette.material("Scenery")
     for k, (name, build) in enumerate(SCENERY):
         s = Shape(palette)
@@ -375,7 +381,7 @@ def main():
     s = Shape(palette)
     hill(s, random.Random(99))
     s.export("Hill", mat, "models/terrain/Hill.glb")
-    coin_palette = Palette("coin", COIN_PALETTE, 2, "")
+    coin_palette = Palette("coin", COIN_PALETTE, 4, "")
     s = Shape(coin_palette)
     coin(s, random.Random(7))
     s.export("Coin", coin_palette.material("Gold", roughness=0.3, metallic=0.6), "models/props/Coin.glb")
