@@ -122,7 +122,7 @@ TEST_P(ShippedSceneryTest, StandsBesideTheRouteClearOfItAndOfEveryTrigger) {
     scenery.emplace_back(o->name(), footprintOf(m, (mesh->boundsMin + mesh->boundsMax) * 0.5f, mesh->boundsMax - mesh->boundsMin));
     kinds.insert(r->model->name());
     // Batched with the road: marked static, one material for all of it, nothing to collide with.
-    // STATIC-CHECK
+    EXPECT_TRUE(r->isStatic) << o->name();
     ASSERT_EQ(r->materials.size(), 1u) << o->name();
     materials.insert(r->materials[0].get());
     EXPECT_EQ(o->GetComponentInChildren<engine::Collider>(true), nullptr) << o->name() << " has a collider";
