@@ -23,12 +23,15 @@ import struct
 import zlib
 
 CLEAR = 6.0            # metres from the road's edge to a piece's footprint
-ISLAND_EVERY = 26      # metres of road between chances of an island on one side or the other
+ISLAND_EVERY = 40      # metres of road between chances of an island on one side or the other
 SHORE = 90.0           # metres from the road's bounding box out to the shore
-SHORE_EVERY = 38.0     # metres along the shore between pieces on it
-HILL_EVERY = 120.0     # metres along the skyline between hills
+SHORE_EVERY = 150.0    # metres along the shore between patches of pieces
+HILL_EVERY = 340.0     # metres along the skyline between ranges of hills
 LAND_ABOVE_WATER = 0.45
 GRID = 16.0            # metres: cell of the lookup of road samples
+# The renderer merges static pieces by material and by square of this size (where each
+# piece's origin lies), so pieces kept to one square cost one draw together.
+BATCH = 64.0
 MODELS = {"Island": "scenery", "PineTree": "scenery", "RoundTree": "scenery", "Bush": "scenery", "Rock": "scenery",
           "Grandstand": "scenery", "House": "scenery", "Tower": "scenery", "Hill": "terrain"}
 ON_ISLAND = ["PineTree", "PineTree", "RoundTree", "RoundTree", "Bush", "Rock"]
@@ -126,6 +129,14 @@ class Surroundings:
                 return False
         return True
 
+    def cell_of(self, x, z):
+        return (math.floor(x / BATCH), math.floor(z / BATCH))
+
+    def in_cell(self, cell, margin):
+        """A point of this batch square, `margin` metres in from its sides where it can be."""
+        m = min(margin, BATCH / 2 - 1)
+        return (cell[0] * BATCH + self.rng.uniform(m, BATCH - m), cell[1] * BATCH + self.rng.uniform(m, BATCH - m))
+
     def face_road(self, x, z):
         """The heading (degrees) that turns a piece's front (+Z) towards the nearest road."""
         best, target = None, None
@@ -160,14 +171,14 @@ class Surroundings:
             for side in (1, -1) if rng.random() < 0.5 else (-1, 1):
                 if rng.random() > 0.6:
                     continue
-                k = rng.uniform(0.55, 1.0)
+                k = rng.uniform(0.65, 1.05)
                 radius = FOOTPRINT["Island"] * k
                 d = s.width / 2 + CLEAR + radius + rng.uniform(0, 24)
                 x, z = s.p[0] + side * right[0] * d, s.p[2] + side * right[1] * d
                 if not self.free(x, z, radius):
                     continue
                 self.put("Island", x, self.land, z, rng.uniform(0, 360), (k, 1, k), radius)
-                self.plant(x, z, 7.0 * k, rng.randint(1, 4))
+                self.plant(x, z, 7.0 * k, rng.randint(2, 5))
                 break
 
     def grandstands(self):
@@ -195,6 +206,8 @@ class Surroundings:
             px, pz = x + r * math.cos(a), z + r * math.sin(a)
             if any(math.hypot(px - qx, pz - qz) < 3.5 for qx, qz in spots):
                 continue
+            if self.cell_of(px, pz) != self.cell_of(x, z):
+                continue  # in the island's batch square, or it costs a draw of its own
             kind = rng.choice(ON_ISLAND)
             k = rng.uniform(0.8, 1.3)
             if not self.clear(px, pz, FOOTPRINT[kind] * k):
@@ -223,15 +236,17 @@ class Surroundings:
             run = math.hypot(bx - ax, bz - az)
             t = rng.uniform(0, SHORE_EVERY)
             while t < run:
-                kind = rng.choice(ON_SHORE)
-                k = rng.uniform(0.85, 1.25)
-                inland = rng.uniform(4, 40) + FOOTPRINT[kind] * k
-                x = ax + (bx - ax) * t / run + nx * inland
-                z = az + (bz - az) * t / run + nz * inland
-                if self.clear(x, z, FOOTPRINT[kind] * k):
-                    yaw = math.degrees(math.atan2(-nx, -nz)) if kind in ("House", "Tower") else rng.uniform(0, 360)
-                    self.put(kind, x, self.land, z, yaw, (k, k, k))
-                t += SHORE_EVERY * rng.uniform(0.6, 1.4)
+                # A patch of a few pieces inside one batch square, a little way inland.
+                inland = rng.uniform(20, 50)
+                cell = self.cell_of(ax + (bx - ax) * t / run + nx * inland, az + (bz - az) * t / run + nz * inland)
+                for _ in range(rng.randint(3, 6)):
+                    kind = rng.choice(ON_SHORE)
+                    k = rng.uniform(0.85, 1.25)
+                    x, z = self.in_cell(cell, FOOTPRINT[kind] * k)
+                    if self.clear(x, z, FOOTPRINT[kind] * k):
+                        yaw = math.degrees(math.atan2(-nx, -nz)) if kind in ("House", "Tower") else rng.uniform(0, 360)
+                        self.put(kind, x, self.land, z, yaw, (k, k, k))
+                t += SHORE_EVERY * rng.uniform(0.8, 1.3)
 
     def hills(self):
         rng = self.rng
@@ -246,12 +261,15 @@ class Surroundings:
             t = rng.uniform(0, HILL_EVERY / 2)
             while t < run:
                 out = rng.uniform(0, 220)
-                x = ax + (bx - ax) * t / run + nx * out
-                z = az + (bz - az) * t / run + nz * out
-                wide = rng.uniform(0.9, 2.2)
-                if self.clear(x, z, FOOTPRINT["Hill"] * wide):
-                    self.put("Hill", x, self.land, z, rng.uniform(0, 360), (wide, rng.uniform(0.5, 2.0), wide * rng.uniform(0.8, 1.2)))
-                t += HILL_EVERY * rng.uniform(0.7, 1.3)
+                cell = self.cell_of(ax + (bx - ax) * t / run + nx * out, az + (bz - az) * t / run + nz * out)
+                # A range of a few hills whose middles share one batch square: one draw.
+                for _ in range(rng.randint(2, 3)):
+                    x, z = self.in_cell(cell, 0.0)
+                    wide = rng.uniform(0.9, 2.2)
+                    if self.clear(x, z, FOOTPRINT["Hill"] * wide):
+                        self.put("Hill", x, self.land, z, rng.uniform(0, 360),
+                                 (wide, rng.uniform(0.5, 2.0), wide * rng.uniform(0.8, 1.2)))
+                t += HILL_EVERY * rng.uniform(0.8, 1.3)
 
     def build(self):
         self.grandstands()
