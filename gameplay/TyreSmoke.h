@@ -19,7 +19,7 @@ class TyreSmoke : public engine::Component {
  public:
   engine::Ref<engine::ParticleSystem> smoke;  // the emitter; its own emission is not used
   float minSlip = 0.35f;                      // 0..1 (see wheelSlip)
-  float puffsPerSecond = 28;                  // per wheel at full slip
+  float puffsPerSecond = 22;                  // per wheel at full slip
   float carried = 0.35f;                      // share of the car's velocity the smoke keeps
 
   void Update() override;

@@ -141,9 +141,9 @@ NITRO_FLAME = {"type": "ParticleSystem", "additive": True, "emissionRate": 90, "
                "startSpeed": 7, "startSize": 0.38, "endSize": 0.35, "spreadAngle": 7, "direction": [0, 0, -1],
                "startColor": [0.55, 0.75, 1, 1], "endColor": [1, 0.45, 0.1, 0], "inheritVelocity": 1,
                "maxParticles": 24}
-TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.6,
-              "startSpeed": 0.8, "startSize": 0.7, "endSize": 3.5, "spreadAngle": 70, "gravity": -0.04, "drag": 1.2,
-              "startColor": [0.86, 0.86, 0.86, 0.42], "endColor": [0.92, 0.92, 0.92, 0], "maxParticles": 110}
+TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.4,
+              "startSpeed": 0.8, "startSize": 0.5, "endSize": 4.5, "spreadAngle": 70, "gravity": -0.03, "drag": 1.2,
+              "startColor": [0.72, 0.72, 0.74, 0.3], "endColor": [0.8, 0.8, 0.82, 0], "maxParticles": 90}
 
 
 def car_prefab(m):

@@ -315,6 +315,11 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     drawSky(frame, viewProj, view.position);
     surface_->use();
   }
+  // Marks on the road before see-through surfaces, so that those cover them.
+  if (!frame.strips.empty()) {
+    drawStrips(frame, view, viewProj);
+    surface_->use();
+  }
   drawSeeThrough(frame, seeThrough, shadowed);
   drawParticles(frame, view, viewProj);
   glFrontFace(GL_CCW);
@@ -418,6 +423,40 @@ void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<cons
     drawRun(*p);
     ++stats_.drawCalls;
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// Ground strips through the particle program: with no size a vertex stays where it is, and its
+// corner coordinate (the `across` of the strip) softens the strip's edges as it does a particle's.
+void GLRenderer::drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
+  particle_->use();
+  particle_->set("uViewProj", viewProj);
+  particle_->set("uCameraPosition", view.position);
+  particle_->set("uFogMode", frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0);
+  particle_->set("uFogParams", Vector3(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -2);  // in front of the road they lie on
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  std::vector<float> data;
+  for (const RenderStripBatch& batch : frame.strips) {
+    if (!(view.cullingMask & (1 << (batch.layer & 31)))) continue;
+    data.clear();
+    data.reserve(batch.vertices.size() * 10);
+    for (const RenderStripVertex& v : batch.vertices)
+      data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.across * 0.45f, 0.0f, v.color.r, v.color.g,
+                               v.color.b, v.color.a, 0.0f});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

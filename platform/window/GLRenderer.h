@@ -60,6 +60,7 @@ class GLRenderer final : public RenderBackend {
                    unsigned framebuffer, int w, int h);
   void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);
   void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
+  void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
   void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
 
