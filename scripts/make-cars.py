@@ -138,8 +138,8 @@ def engine_power(m):
 # the car (inheritVelocity) so that it stays at the exhaust at speed. The tyre smoke: one emitter
 # for the four wheels, fed by TyreSmoke at the wheels that slide; it rises a little and slows.
 NITRO_FLAME = {"type": "ParticleSystem", "additive": True, "emissionRate": 90, "startLifetime": 0.13,
-               "startSpeed": 7, "startSize": 0.38, "endSize": 0.35, "spreadAngle": 7, "direction": [0, 0, -1],
-               "startColor": [0.55, 0.75, 1, 1], "endColor": [1, 0.45, 0.1, 0], "inheritVelocity": 1,
+               "startSpeed": 7, "startSize": 0.32, "endSize": 0.45, "spreadAngle": 7, "direction": [0, 0, -1],
+               "startColor": [0.35, 0.55, 1, 0.75], "endColor": [1, 0.4, 0.05, 0], "inheritVelocity": 1,
                "maxParticles": 24}
 TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.4,
               "startSpeed": 0.8, "startSize": 0.5, "endSize": 4.5, "spreadAngle": 70, "gravity": -0.03, "drag": 1.2,
