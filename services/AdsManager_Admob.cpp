@@ -149,7 +149,9 @@ void AdsManager_Admob::ShowInterstitialAds() {
 
 bool AdsManager_Admob::IsRewardedVideoAvailable() {
   if (IsRewardedVideoLoaded()) return true;
-  RequestAdmobRewardedVideo();
+  // A load under way is left to finish: a new request would drop it, and on a slow network a
+  // player pressing the button now and then would never see the video.
+  if (!admobRewardBasedVideo || !admobRewardBasedVideo->isLoading()) RequestAdmobRewardedVideo();
   return false;
 }
 

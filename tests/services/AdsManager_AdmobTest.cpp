@@ -206,15 +206,17 @@ TEST_F(AdsManagerFixture, SuccessfulLoadsDoNotResetTheRetryCounter) {
 
 // ---- the slow path ----
 
-TEST_F(AdsManagerFixture, SlowFillEachQueryRestartsTheWait) {
+TEST_F(AdsManagerFixture, SlowFillQueriesWhileLoadingLeaveTheLoadToFinish) {
   start(AdsBehaviour::Slow);
-  runFor(1.0f);
-  EXPECT_FALSE(manager->IsRewardedVideoAvailable()) << "not yet: the screen shows AD NOT FOUND";
-  runFor(7.5f);  // the start-up request would have filled now, but the query replaced it
-  EXPECT_FALSE(manager->IsRewardedVideoLoaded());
-  EXPECT_EQ(log.count(LogLevel::Info, "HandleRewardedAdLoaded event received"), 1) << "the dropped one still loads";
-  runFor(0.6f);
+  auto loading = manager->admobRewardBasedVideo;
+  for (int i = 0; i < 3; ++i) {  // a player pressing the button every two seconds
+    runFor(2.0f);
+    EXPECT_FALSE(manager->IsRewardedVideoAvailable()) << "not yet: the screen shows AD NOT FOUND";
+    EXPECT_EQ(manager->admobRewardBasedVideo, loading) << "the load under way was dropped";
+  }
+  runFor(2.1f);  // the start-up request fills after its 8 s
   EXPECT_TRUE(manager->IsRewardedVideoAvailable());
+  EXPECT_EQ(log.count(LogLevel::Info, "HandleRewardedAdLoaded event received"), 1);
 }
 
 // ---- showing and the events ----

@@ -53,11 +53,11 @@ TEST_F(SaveCrashTest, KilledWhileSavingNeverLeavesAnUnreadableFile) {
   double saveMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 
   std::mt19937 pick(12345);
-  const auto budget = std::chrono::seconds(12);
-  const auto start = std::chrono::steady_clock::now();
+  // A fixed number of kills, not a time budget: on a loaded machine a budget gave too few.
+  constexpr int kKills = 200;
   int runs = 0, lastCoins = -1, progressed = 0;
   size_t midWrite = 0;
-  while (runs < 1000 && std::chrono::steady_clock::now() - start < budget) {
+  while (runs < kKills) {
     std::fflush(nullptr);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -84,6 +84,5 @@ TEST_F(SaveCrashTest, KilledWhileSavingNeverLeavesAnUnreadableFile) {
   std::printf("[ measured ] one save %.0f us; %d kills; %d reloads saw new progress; %zu kills hit mid-write "
               "(left a temporary file)\n",
               saveMicros, runs, progressed, midWrite);
-  EXPECT_GE(runs, 100);
   EXPECT_GT(progressed, 0) << "the child must get saves done between kills";
 }
