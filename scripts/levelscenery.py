@@ -120,12 +120,13 @@ class Surroundings:
                 return False
         return self.clear(x, z, radius)
 
-    def clear(self, x, z, radius):
-        """A footprint of this radius here keeps clear of the road and of the scene's own places."""
+    def clear(self, x, z, radius, view=10.0):
+        """A footprint of this radius here keeps clear of the road, and `view` metres clear of the
+        scene's own places (a hill needs more: it would fill the view of their cameras)."""
         if self.road_distance(x, z, radius + CLEAR) < radius + CLEAR:
             return False
         for (kx, _, kz), r in self.keep_out:
-            if math.hypot(x - kx, z - kz) < r + radius + 10:
+            if math.hypot(x - kx, z - kz) < r + radius + view:
                 return False
         return True
 
@@ -266,7 +267,7 @@ class Surroundings:
                 for _ in range(rng.randint(2, 3)):
                     x, z = self.in_cell(cell, 0.0)
                     wide = rng.uniform(0.9, 2.2)
-                    if self.clear(x, z, FOOTPRINT["Hill"] * wide):
+                    if self.clear(x, z, FOOTPRINT["Hill"] * wide, view=250.0):
                         self.put("Hill", x, self.land, z, rng.uniform(0, 360),
                                  (wide, rng.uniform(0.5, 2.0), wide * rng.uniform(0.8, 1.2)))
                 t += HILL_EVERY * rng.uniform(0.8, 1.3)
