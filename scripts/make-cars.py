@@ -142,8 +142,8 @@ NITRO_FLAME = {"type": "ParticleSystem", "additive": True, "emissionRate": 90, "
                "startColor": [0.35, 0.55, 1, 0.75], "endColor": [1, 0.4, 0.05, 0], "inheritVelocity": 1,
                "maxParticles": 24}
 TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.4,
-              "startSpeed": 0.8, "startSize": 0.5, "endSize": 4.5, "spreadAngle": 70, "gravity": -0.03, "drag": 1.2,
-              "startColor": [0.72, 0.72, 0.74, 0.3], "endColor": [0.8, 0.8, 0.82, 0], "maxParticles": 90}
+              "startSpeed": 0.8, "startSize": 0.5, "endSize": 3.6, "spreadAngle": 70, "gravity": -0.03, "drag": 1.2,
+              "startColor": [0.72, 0.72, 0.74, 0.32], "endColor": [0.8, 0.8, 0.82, 0], "maxParticles": 64}
 
 
 def car_prefab(m):
