@@ -781,17 +781,17 @@ class Level:
                         {"type": "Text", "text": f"{k}/{n}  {tip}", "fontSize": 38, "alignment": 4, "shadow": True}]},
                     {"name": "Ok", "components": [
                         {"type": "RectTransform", "anchoredPosition": [460, 0], "sizeDelta": [150, 90]},
-                        {"type": "Image", "color": [0.2, 0.7, 0.3, 0.95]},
+                        {"type": "Image", "style": "primary"},
                         {"type": "Button", "onClick": [{"target": "tutorial", "component": "GameTutorial",
                                                         "method": "ShowInstruction", "arg": k}]}],
                      "children": [{"name": "Label", "components": [
                          {"type": "RectTransform", "sizeDelta": [150, 90]},
                          {"type": "Text", "text": "OK", "fontSize": 40, "alignment": 4}]}]}]})
-        ui = {"name": "TutorialUi", "components": [{"type": "Canvas", "sortingOrder": 1}],
+        ui = {"name": "TutorialUi", "components": [{"type": "Canvas", "sortingOrder": 1, "skin": "Game"}],
               "children": [{"id": "tipFrame", "name": "Frame", "active": False, "components": [
                   {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                    "anchoredPosition": [0, -330], "sizeDelta": [1140, 150]},
-                  {"type": "Image", "color": [0.05, 0.1, 0.2, 0.8], "raycastTarget": False}]}] + panels}
+                  {"type": "Image", "style": "hud", "raycastTarget": False}]}] + panels}
         # Off until the first GO (the level data lists it): the tips speak of driving.
         tutorial = {"id": "tutorial", "name": "Tutorial", "active": False,
                     "components": [

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/ComponentType.h"
+#include "platform/ui/UISkin.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ ENGINE_REGISTER_COMPONENT(Canvas)
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("skin", &Canvas::skin);
 }
 
 float Canvas::scaleFactor(float screenWidth, float screenHeight) const {

@@ -16,7 +16,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
       .field("fillAmount", &Image::fillAmount_)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
-      .field("preserveAspect", &Image::preserveAspect);
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("style", &Image::style);
 }
 
 // Scene files write the field directly, so the read clamps too.

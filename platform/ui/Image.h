@@ -2,9 +2,12 @@
 // A UI picture: a sprite (or a plain rectangle without one) tinted by the colour. A Filled image
 // shows only the part given by fillAmount (0..1, clamped), growing horizontally, vertically or
 // round the centre (Radial360) from the side fillOrigin names: for Horizontal 0 left, 1 right;
-// Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left.
+// Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left. An image that names a
+// style of its canvas's skin is drawn in that style (gradient, border, corners, shadow), tinted
+// by its colour, and a button on it shows its states as the skin says.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Graphic.h"
 
@@ -24,6 +27,7 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  std::string style;  // a style of the canvas's skin (a sprite's own style wins); empty: the plain colour
 
   float fillAmount() const;
   /// Clamped to [0, 1].

@@ -45,6 +45,7 @@ std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
         if (key == "texture") sprite->texture = value.get<std::string>();
         else if (key == "color") sprite->color = readColor(value);
         else if (key == "cornerRadius") sprite->cornerRadius = value.get<float>();
+        else if (key == "style") sprite->style = value.get<std::string>();
         else throw std::runtime_error("unknown field");
       } catch (const std::exception& e) {
         throw std::runtime_error(json.string() + ": field \"" + key + "\": " + e.what());

@@ -1,7 +1,8 @@
 #pragma once
 // A picture for UI images: a texture file (or none, for a plain shape), a tint and the roundness
 // of its corners. Scenes name sprites; the library finds them as
-//   sprites/NAME.json   {"texture": "sprites/button.png", "color": [r, g, b, a], "cornerRadius": 24}
+//   sprites/NAME.json   {"texture": "sprites/button.png", "color": [r, g, b, a], "cornerRadius": 24,
+//                        "style": "tabSelected"}   (a style of the canvas's skin, see UISkin)
 //   sprites/NAME.png    the picture itself
 // or one of the built-in shapes "white" (a plain rectangle), "rounded" (corner radius 24) and
 // "circle" (an ellipse filling the rectangle).
@@ -24,6 +25,7 @@ class Sprite : public Asset {
   std::string texture;  // path in the content folder; empty: a plain shape
   Color color;          // multiplied with the image's colour
   float cornerRadius;   // canvas units at the reference resolution; kEllipse for a circle
+  std::string style;    // a style of the skin that images showing this sprite are drawn in
 
   /// The built-in sprite with this name, or null.
   static std::shared_ptr<Sprite> builtIn(const std::string& name);

@@ -14,7 +14,8 @@ enum class TextAnchor : int32_t {
   LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
 };
 
-enum class FontStyle : int32_t { Normal = 0, Bold = 1 };
+// Title: the display font of the canvas's skin, in its title colours and outline.
+enum class FontStyle : int32_t { Normal = 0, Bold = 1, Title = 2 };
 
 class Text : public Graphic {
   ENGINE_COMPONENT(Text, Graphic)

@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UITransition.h"
 
 namespace engine {
 
@@ -34,6 +35,17 @@ struct Walker {
     if (rt) rect = rt->rectIn(parentRect);
     Mapping map = parentMap;
     Vector3 ls = object->transform()->localScale();
+    // An entrance under way moves, scales and fades the object with everything under it.
+    if (auto* tr = object->GetComponent<UITransition>(); tr && tr->enabled()) {
+      alpha *= tr->alpha();
+      if (!root) {
+        Vector2 off = tr->offset();
+        rect.x += off.x;
+        rect.y += off.y;
+        ls.x *= tr->scale();
+        ls.y *= tr->scale();
+      }
+    }
     if (!root && (ls.x != 1 || ls.y != 1)) {
       Vector2 pivot = rt ? rt->pivot : Vector2(0.5f, 0.5f);
       Vector2 p(rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y);

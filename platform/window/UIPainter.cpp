@@ -1,16 +1,23 @@
 #include "platform/window/UIPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>  // ShadeVertsLinearColorGradientKeepAlpha: gradients on rounded shapes
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/io/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/IconLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISkin.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/GLTextureCache.h"
 #include "platform/window/ImGuiLayer.h"
@@ -38,6 +45,35 @@ ImVec2 edgePoint(const UIRect& r, float angle, bool ellipse) {
   float ty = std::fabs(dy) > 1e-6f ? (r.height / 2) / std::fabs(dy) : 1e9f;
   float t = std::min(tx, ty);
   return ImVec2(cx + dx * t, cy + dy * t);
+}
+
+const UISkin* skinOf(const UIElement& e) { return e.canvas ? e.canvas->skin.get() : nullptr; }
+
+// The button whose look an element follows: the one on it or on its nearest parent, within its canvas.
+const Button* owningButton(const UIElement& e) {
+  for (const Transform* t = e.object->transform(); t; t = t->parent()) {
+    const GameObject* o = t->gameObject();
+    if (auto* b = o->GetComponent<Button>(); b && b->enabled()) return b;
+    if (e.canvas && o == e.canvas->gameObject()) break;
+  }
+  return nullptr;
+}
+
+Color shaded(const Color& c, float shade) {
+  if (shade < 1) return mixColor(c, Color::black(), 1 - shade);
+  if (shade > 1) return mixColor(c, Color::white(), shade - 1);
+  return c;
+}
+
+// Twice the signed area; positive when the points run clockwise on a y-down screen.
+float windingArea(const std::vector<ImVec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const ImVec2& u = p[i];
+    const ImVec2& v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a;
 }
 
 }  // namespace
@@ -78,10 +114,15 @@ std::vector<std::string> UIPainter::wrap(const void* fontPtr, float pixelSize, c
 
 void UIPainter::paint(const std::vector<UIElement>& elements) {
   ImDrawList* list = ImGui::GetBackgroundDrawList();
-  for (const UIElement& e : elements) {
-    if (e.alpha <= 0.001f) continue;
+  for (const UIElement& laid : elements) {
+    if (laid.alpha <= 0.001f) continue;
+    UIElement e = laid;
+    // A held skinned button sinks with its label and icon.
+    if (const UISkin* skin = skinOf(e))
+      if (const Button* b = owningButton(e); b && b->pressed()) e.rect.y += skin->pressedSink * e.scale;
     if (auto* image = dynamic_cast<const Image*>(e.graphic)) paintImage(list, e, *image);
     else if (auto* text = dynamic_cast<const Text*>(e.graphic)) paintText(list, e, *text);
+    else if (auto* icon = dynamic_cast<const Icon*>(e.graphic)) paintIcon(list, e, *icon);
     if (e.slider) paintSlider(list, e);
   }
   paintFocus(list, elements);
@@ -93,19 +134,132 @@ void UIPainter::paintFocus(ImDrawList* list, const std::vector<UIElement>& eleme
   const GameObject* focused = ui->navigation().focused()->gameObject();
   for (const UIElement& e : elements) {
     if (e.object != focused) continue;
-    // A bright ring just outside the control, thick enough to see across the room.
-    float grow = std::max(4.0f, 8.0f * e.scale);
-    float thickness = std::max(3.0f, 6.0f * e.scale);
+    // A bright ring just outside the control, thick enough to see across the room, with a dark
+    // edge so it reads on light and dark buttons alike; its corners follow the control's.
+    const UISkin* skin = skinOf(e);
+    Color ring = skin ? skin->focusColor : Color{1.0f, 0.85f, 0.1f, 1};
+    Color edge = skin ? skin->focusOutline : Color{0, 0, 0, 0.6f};
+    float gap = std::max(3.0f, (skin ? skin->focusGap : 8.0f) * e.scale);
+    float thickness = std::max(3.0f, (skin ? skin->focusWidth : 6.0f) * e.scale);
+    float grow = gap + thickness / 2;
+    float corner = grow * 2;
+    if (auto* image = dynamic_cast<const Image*>(e.graphic); image && skin) {
+      const std::string& name = image->sprite && !image->sprite->style.empty() ? image->sprite->style : image->style;
+      if (const UIStyle* style = skin->style(name))
+        corner = (style->cornerRadius == UIStyle::kPill ? e.rect.height / 2 : style->cornerRadius * e.scale) + grow;
+    }
     ImVec2 a(e.rect.x - grow, e.rect.y - grow), b(e.rect.x + e.rect.width + grow, e.rect.y + e.rect.height + grow);
-    list->AddRect(a, b, toU32(Color{0, 0, 0, 0.6f}, e.alpha), grow * 2, 0, thickness + 4);
-    list->AddRect(a, b, toU32(Color{1.0f, 0.85f, 0.1f, 1}, e.alpha), grow * 2, 0, thickness);
+    list->AddRect(a, b, toU32(edge, e.alpha), corner, 0, thickness + 4);
+    list->AddRect(a, b, toU32(ring, e.alpha), corner, 0, thickness);
     return;
   }
+}
+
+const UIStyle* UIPainter::styleFor(const UISkin* skin, const std::string& name) {
+  if (name.empty() || !skin) return nullptr;
+  if (const UIStyle* s = skin->style(name)) return s;
+  std::string key = skin->name() + "/" + name;
+  if (std::find(reportedStyles_.begin(), reportedStyles_.end(), key) == reportedStyles_.end()) {
+    reportedStyles_.push_back(key);
+    Log::warning("UI skin " + skin->name() + " has no style \"" + name + "\"; drawn as a plain shape");
+  }
+  return nullptr;
+}
+
+void UIPainter::paintStyled(ImDrawList* list, const UIRect& r, const UIStyle& look, const Color& tint, float alpha,
+                            float scale) {
+  float rounding = look.cornerRadius == UIStyle::kPill ? std::min(r.width, r.height) / 2 : look.cornerRadius * scale;
+  rounding = std::min(rounding, std::min(r.width, r.height) / 2);
+  ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+  if (look.shadow > 0) {
+    float drop = look.shadow * scale;
+    list->AddRectFilled(ImVec2(a.x, a.y + drop), ImVec2(b.x, b.y + drop), toU32(Color{0, 0, 0, 0.35f * tint.a}, alpha),
+                        rounding);
+  }
+  float border = look.borderWidth * scale;
+  if (border > 0 && look.border.a > 0) {
+    list->AddRectFilled(a, b, toU32(multiply(look.border, tint), alpha), rounding);
+    a = ImVec2(a.x + border, a.y + border);
+    b = ImVec2(b.x - border, b.y - border);
+    rounding = std::max(0.0f, rounding - border);
+    if (b.x <= a.x || b.y <= a.y) return;
+  }
+  // The fill is drawn in one colour, then its vertices are shaded top to bottom.
+  int first = list->VtxBuffer.Size;
+  list->AddRectFilled(a, b, IM_COL32_WHITE, rounding);
+  ImGui::ShadeVertsLinearColorGradientKeepAlpha(list, first, list->VtxBuffer.Size, ImVec2(a.x, a.y), ImVec2(a.x, b.y),
+                                                toU32(multiply(look.fill, tint), alpha),
+                                                toU32(multiply(look.fillBottom, tint), alpha));
+  // ShadeVerts keeps the alpha the shape was drawn with (opaque white): set it as the colours say.
+  float fillAlpha = Mathf::Clamp01(look.fill.a * tint.a * alpha);
+  if (fillAlpha < 0.999f)
+    for (int i = first; i < list->VtxBuffer.Size; ++i) {
+      ImU32& c = list->VtxBuffer[i].col;
+      ImU32 a8 = (c >> IM_COL32_A_SHIFT) & 0xFF;
+      c = (c & ~IM_COL32_A_MASK) | (static_cast<ImU32>(static_cast<float>(a8) * fillAlpha + 0.5f) << IM_COL32_A_SHIFT);
+    }
+  if (look.gloss > 0) {
+    // A soft light over the upper half, fading downwards: the top half of the shape in white,
+    // its vertices' alpha falling linearly to nothing at the bottom (linear, so the triangles
+    // interpolate it exactly).
+    float h = (b.y - a.y) * 0.55f;
+    int start = list->VtxBuffer.Size;
+    list->AddRectFilled(a, ImVec2(b.x, a.y + h), IM_COL32_WHITE, std::min(rounding, h), ImDrawFlags_RoundCornersTop);
+    float top = 0.34f * look.gloss * tint.a * alpha;
+    for (int i = start; i < list->VtxBuffer.Size; ++i) {
+      ImDrawVert& v = list->VtxBuffer[i];
+      float ramp = top * Mathf::Clamp01(1 - (v.pos.y - a.y) / h);
+      ImU32 a8 = (v.col >> IM_COL32_A_SHIFT) & 0xFF;
+      v.col = (v.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(static_cast<float>(a8) * ramp + 0.5f) << IM_COL32_A_SHIFT);
+    }
+  }
+
 }
 
 void UIPainter::paintImage(ImDrawList* list, const UIElement& e, const Image& image) {
   Color colour = image.color;
   const Sprite* sprite = image.sprite.get();
+  const UISkin* skin = skinOf(e);
+  const UIStyle* style =
+      styleFor(skin, sprite && !sprite->style.empty() ? sprite->style : image.style);
+  if (style && !(sprite && !sprite->texture.empty())) {
+    UIStyle look = *style;
+    if (auto* button = e.object->GetComponent<Button>(); button && button->enabled()) {
+      const UISystem* ui = UISystem::find();
+      bool focused = ui && ui->navigation().visible() && ui->navigation().focused() == button;
+      UIButtonState state = !button->IsInteractable() ? UIButtonState::Disabled
+                            : button->pressed()        ? UIButtonState::Pressed
+                            : button->hovered() || focused ? UIButtonState::Hovered
+                                                           : UIButtonState::Normal;
+      look = skin->buttonLook(*style, state);
+    }
+    if (colour.a * e.alpha <= 0.001f || e.rect.width <= 0 || e.rect.height <= 0) return;
+    float fill = image.fillAmount();
+    if (image.imageType == Image::Type::Filled && fill < 1.0f &&
+        image.fillMethod != Image::FillMethod::Radial360) {
+      if (fill <= 0) return;
+      // A bar: the whole shape drawn through a clip of the filled part keeps its ends round.
+      const UIRect& r = e.rect;
+      ImVec2 c0(r.x, r.y), c1(r.x + r.width, r.y + r.height + look.shadow * e.scale);
+      if (image.fillMethod == Image::FillMethod::Horizontal) {
+        if (image.fillOrigin == 1) c0.x = c1.x - r.width * fill;
+        else c1.x = c0.x + r.width * fill;
+      } else {
+        if (image.fillOrigin == 1) c1.y = r.y + r.height * fill;
+        else c0.y = r.y + r.height * (1 - fill);
+      }
+      list->PushClipRect(c0, c1, true);
+      paintStyled(list, e.rect, look, colour, e.alpha, e.scale);
+      list->PopClipRect();
+      return;
+    }
+    if (image.imageType != Image::Type::Filled || fill >= 1.0f) {
+      paintStyled(list, e.rect, look, colour, e.alpha, e.scale);
+      return;
+    }
+    // Radial fills keep the plain fan below, in the style's colour.
+    colour = multiply(colour, look.fill);
+  }
   if (sprite) colour = multiply(colour, sprite->color);
   UIRect r = e.rect;
   if (auto* button = e.object->GetComponent<Button>(); button && button->enabled()) {
@@ -195,7 +349,11 @@ void UIPainter::paintImage(ImDrawList* list, const UIElement& e, const Image& im
 void UIPainter::paintText(ImDrawList* list, const UIElement& e, const Text& text) {
   if (text.text.empty()) return;
   float size = std::max(1.0f, static_cast<float>(text.fontSize) * e.scale);
-  ImFont* font = imgui_.font(text.fontStyle == FontStyle::Bold, size);
+  const UISkin* skin = skinOf(e);
+  bool title = text.fontStyle == FontStyle::Title;
+  ImFont* font = nullptr;
+  if (title && skin && !skin->titleFont.empty()) font = imgui_.displayFont(skin->titleFont, size);
+  if (!font) font = imgui_.font(text.fontStyle != FontStyle::Normal, size);
   std::vector<std::string> lines = wrap(font, size, text.text, e.rect.width);
   float lineHeight = size * 1.1f;
   float total = lineHeight * static_cast<float>(lines.size());
@@ -215,7 +373,27 @@ void UIPainter::paintText(ImDrawList* list, const UIElement& e, const Text& text
     // Line boxes are a bit taller than the glyphs; centre the glyphs in them.
     ImVec2 pos(std::round(x), std::round(y + (lineHeight - size) / 2));
     if (text.shadow) list->AddText(font, size, ImVec2(pos.x + drop, pos.y + drop), shadow, line.c_str());
-    list->AddText(font, size, pos, col, line.c_str());
+    if (title && skin) {
+      // An outline of eight offset copies, then the letters shaded top to bottom.
+      float w8 = skin->titleOutlineWidth * e.scale;
+      if (w8 > 0) {
+        ImU32 edge = toU32(Color{skin->titleOutline.r, skin->titleOutline.g, skin->titleOutline.b,
+                                 skin->titleOutline.a * text.color.a},
+                           e.alpha);
+        for (int k = 0; k < 8; ++k) {
+          float ang = static_cast<float>(k) * Mathf::PI / 4;
+          list->AddText(font, size, ImVec2(pos.x + std::cos(ang) * w8, pos.y + std::sin(ang) * w8), edge, line.c_str());
+        }
+      }
+      int first = list->VtxBuffer.Size;
+      list->AddText(font, size, pos, IM_COL32_WHITE, line.c_str());
+      ImGui::ShadeVertsLinearColorGradientKeepAlpha(list, first, list->VtxBuffer.Size, ImVec2(pos.x, pos.y + size * 0.2f),
+                                                    ImVec2(pos.x, pos.y + size * 0.9f),
+                                                    toU32(multiply(skin->titleTop, text.color), e.alpha),
+                                                    toU32(multiply(skin->titleBottom, text.color), e.alpha));
+    } else {
+      list->AddText(font, size, pos, col, line.c_str());
+    }
     y += lineHeight;
   }
 }
@@ -234,6 +412,50 @@ void UIPainter::paintSlider(ImDrawList* list, const UIElement& e) {
   list->AddRectFilled(t0, ImVec2(std::max(x, t0.x + trackHeight), t1.y), toU32(s.fillColor, alpha), trackHeight / 2);
   list->AddCircleFilled(ImVec2(x, cy + knob * 0.06f), knob / 2, toU32(Color{0, 0, 0, 0.3f}, alpha));  // soft shadow
   list->AddCircleFilled(ImVec2(x, cy), knob / 2, toU32(s.handleColor, alpha));
+}
+
+void UIPainter::paintIcon(ImDrawList* list, const UIElement& e, const Icon& icon) {
+  const IconShape* shape = IconLibrary::find(icon.icon);
+  if (!shape || icon.color.a * e.alpha <= 0.001f) return;
+  Color colour = icon.color;
+  if (const UISkin* skin = skinOf(e); skin && !icon.tone.empty()) {
+    auto it = skin->palette.find(icon.tone);
+    if (it != skin->palette.end()) colour = multiply(it->second, colour);
+  }
+  // Square and centred in the rectangle.
+  float size = std::min(e.rect.width, e.rect.height);
+  ImVec2 origin(e.rect.x + (e.rect.width - size) / 2, e.rect.y + (e.rect.height - size) / 2);
+  auto at = [&](const Vector2& p) { return ImVec2(origin.x + p.x * size, origin.y + p.y * size); };
+  for (const IconPart& part : shape->parts) {
+    ImU32 col = toU32(shaded(colour, part.shade), e.alpha);
+    switch (part.kind) {
+      case IconPart::Kind::Circle: list->AddCircleFilled(at(part.points[0]), part.radius * size, col, 0); break;
+      case IconPart::Kind::Ring: list->AddCircle(at(part.points[0]), part.radius * size, col, 0, part.thickness * size); break;
+      case IconPart::Kind::Arc:
+        list->PathArcTo(at(part.points[0]), part.radius * size, part.from, part.to, 0);
+        list->PathStroke(col, 0, part.thickness * size);
+        break;
+      case IconPart::Kind::Polygon: {
+        std::vector<ImVec2> pts;
+        for (const Vector2& p : part.points) pts.push_back(at(p));
+        // ImGui's anti-aliased fill wants clockwise points; the library's may run either way.
+        if (windingArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+        list->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+        break;
+      }
+      case IconPart::Kind::Box:
+        list->AddRectFilled(at(part.points[0]), at(part.points[1]), col, part.radius * size);
+        break;
+      case IconPart::Kind::Line: {
+        std::vector<ImVec2> pts;
+        for (const Vector2& p : part.points) pts.push_back(at(p));
+        list->AddPolyline(pts.data(), static_cast<int>(pts.size()), col, 0, part.thickness * size);
+        // Round joints and ends.
+        for (const ImVec2& p : pts) list->AddCircleFilled(p, part.thickness * size / 2, col, 0);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace engine

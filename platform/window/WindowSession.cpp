@@ -108,7 +108,7 @@ bool WindowSession::open(std::string& error) {
   try {
     auto renderer = std::make_unique<GLRenderer>(engine_.contentDir());
     renderer_ = renderer.get();
-    imgui_ = std::make_unique<ImGuiLayer>();
+    imgui_ = std::make_unique<ImGuiLayer>(engine_.contentDir());
     painter_ = std::make_unique<UIPainter>(*imgui_, renderer_->textures());
     renderer_->setOverlay([this] { drawUI(); });
     RenderSystem::get().setBackend(std::move(renderer));
