@@ -242,6 +242,13 @@ std::vector<IconShape> makeIcons() {
                       .poly({{0.4f, 0.46f}, {0.74f, 0.42f}, {0.38f, 0.96f}})
                       .poly({{0.42f, 0.44f}, {0.6f, 0.42f}, {0.58f, 0.5f}, {0.4f, 0.52f}})
                       .done());
+  icons.push_back(Draw("magnet")
+                      .arc(0.5f, 0.5f, 0.28f, 0.2f, 0, kPi)
+                      .box(0.12f, 0.12f, 0.32f, 0.5f)
+                      .box(0.68f, 0.12f, 0.88f, 0.5f)
+                      .box(0.12f, 0.1f, 0.32f, 0.24f, 0, 1.7f)
+                      .box(0.68f, 0.1f, 0.88f, 0.24f, 0, 1.7f)
+                      .done());
   icons.push_back(Draw("info")
                       .circle(0.5f, 0.5f, 0.46f)
                       .circle(0.5f, 0.28f, 0.07f, 0.3f)

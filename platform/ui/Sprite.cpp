@@ -8,6 +8,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/JsonAssetFile.h"
+#include "platform/ui/IconLibrary.h"
 
 namespace engine {
 
@@ -46,6 +47,10 @@ std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
         else if (key == "color") sprite->color = readColor(value);
         else if (key == "cornerRadius") sprite->cornerRadius = value.get<float>();
         else if (key == "style") sprite->style = value.get<std::string>();
+        else if (key == "icon") {
+          sprite->icon = value.get<std::string>();
+          if (!IconLibrary::find(sprite->icon)) throw std::runtime_error("no icon named \"" + sprite->icon + "\"");
+        }
         else throw std::runtime_error("unknown field");
       } catch (const std::exception& e) {
         throw std::runtime_error(json.string() + ": field \"" + key + "\": " + e.what());

@@ -3,6 +3,7 @@
 // of its corners. Scenes name sprites; the library finds them as
 //   sprites/NAME.json   {"texture": "sprites/button.png", "color": [r, g, b, a], "cornerRadius": 24,
 //                        "style": "tabSelected"}   (a style of the canvas's skin, see UISkin)
+//   or {"icon": "nitro", "color": [...]}             (a vector icon, see IconLibrary)
 //   sprites/NAME.png    the picture itself
 // or one of the built-in shapes "white" (a plain rectangle), "rounded" (corner radius 24) and
 // "circle" (an ellipse filling the rectangle).
@@ -26,6 +27,7 @@ class Sprite : public Asset {
   Color color;          // multiplied with the image's colour
   float cornerRadius;   // canvas units at the reference resolution; kEllipse for a circle
   std::string style;    // a style of the skin that images showing this sprite are drawn in
+  std::string icon;     // a vector icon of IconLibrary drawn in the image's rectangle, in `color`
 
   /// The built-in sprite with this name, or null.
   static std::shared_ptr<Sprite> builtIn(const std::string& name);

@@ -190,13 +190,17 @@ void UIPainter::paintStyled(ImDrawList* list, const UIRect& r, const UIStyle& lo
   ImGui::ShadeVertsLinearColorGradientKeepAlpha(list, first, list->VtxBuffer.Size, ImVec2(a.x, a.y), ImVec2(a.x, b.y),
                                                 toU32(multiply(look.fill, tint), alpha),
                                                 toU32(multiply(look.fillBottom, tint), alpha));
-  // ShadeVerts keeps the alpha the shape was drawn with (opaque white): set it as the colours say.
-  float fillAlpha = Mathf::Clamp01(look.fill.a * tint.a * alpha);
-  if (fillAlpha < 0.999f)
+  // ShadeVerts keeps the alpha the shape was drawn with (opaque white): set it as the colours
+  // say, top to bottom too (linear in height, so the triangles carry it exactly).
+  float topAlpha = Mathf::Clamp01(look.fill.a * tint.a * alpha);
+  float bottomAlpha = Mathf::Clamp01(look.fillBottom.a * tint.a * alpha);
+  if (topAlpha < 0.999f || bottomAlpha < 0.999f)
     for (int i = first; i < list->VtxBuffer.Size; ++i) {
-      ImU32& c = list->VtxBuffer[i].col;
-      ImU32 a8 = (c >> IM_COL32_A_SHIFT) & 0xFF;
-      c = (c & ~IM_COL32_A_MASK) | (static_cast<ImU32>(static_cast<float>(a8) * fillAlpha + 0.5f) << IM_COL32_A_SHIFT);
+      ImDrawVert& v = list->VtxBuffer[i];
+      float t = Mathf::Clamp01((v.pos.y - a.y) / std::max(1.0f, b.y - a.y));
+      float k = topAlpha + (bottomAlpha - topAlpha) * t;
+      ImU32 a8 = (v.col >> IM_COL32_A_SHIFT) & 0xFF;
+      v.col = (v.col & ~IM_COL32_A_MASK) | (static_cast<ImU32>(static_cast<float>(a8) * k + 0.5f) << IM_COL32_A_SHIFT);
     }
   if (look.gloss > 0) {
     // A soft light over the upper half, fading downwards: the top half of the shape in white,
@@ -219,6 +223,11 @@ void UIPainter::paintStyled(ImDrawList* list, const UIRect& r, const UIStyle& lo
 void UIPainter::paintImage(ImDrawList* list, const UIElement& e, const Image& image) {
   Color colour = image.color;
   const Sprite* sprite = image.sprite.get();
+  if (sprite && !sprite->icon.empty()) {  // a picture that is one of the vector icons
+    if (const IconShape* shape = IconLibrary::find(sprite->icon))
+      drawIcon(list, e.rect, *shape, multiply(colour, sprite->color), e.alpha);
+    return;
+  }
   const UISkin* skin = skinOf(e);
   const UIStyle* style =
       styleFor(skin, sprite && !sprite->style.empty() ? sprite->style : image.style);
@@ -422,12 +431,16 @@ void UIPainter::paintIcon(ImDrawList* list, const UIElement& e, const Icon& icon
     auto it = skin->palette.find(icon.tone);
     if (it != skin->palette.end()) colour = multiply(it->second, colour);
   }
+  drawIcon(list, e.rect, *shape, colour, e.alpha);
+}
+
+void UIPainter::drawIcon(ImDrawList* list, const UIRect& r, const IconShape& shape, const Color& colour, float alpha) {
   // Square and centred in the rectangle.
-  float size = std::min(e.rect.width, e.rect.height);
-  ImVec2 origin(e.rect.x + (e.rect.width - size) / 2, e.rect.y + (e.rect.height - size) / 2);
+  float size = std::min(r.width, r.height);
+  ImVec2 origin(r.x + (r.width - size) / 2, r.y + (r.height - size) / 2);
   auto at = [&](const Vector2& p) { return ImVec2(origin.x + p.x * size, origin.y + p.y * size); };
-  for (const IconPart& part : shape->parts) {
-    ImU32 col = toU32(shaded(colour, part.shade), e.alpha);
+  for (const IconPart& part : shape.parts) {
+    ImU32 col = toU32(shaded(colour, part.shade), alpha);
     switch (part.kind) {
       case IconPart::Kind::Circle: list->AddCircleFilled(at(part.points[0]), part.radius * size, col, 0); break;
       case IconPart::Kind::Ring: list->AddCircle(at(part.points[0]), part.radius * size, col, 0, part.thickness * size); break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Math.h"
 #include "platform/ui/UILayout.h"
 
 struct ImDrawList;
@@ -18,6 +19,7 @@ namespace engine {
 class GLTextureCache;
 class ImGuiLayer;
 class Icon;
+struct IconShape;
 class Image;
 class Text;
 class UISkin;
@@ -38,6 +40,7 @@ class UIPainter {
   void paintText(ImDrawList* list, const UIElement& e, const Text& text);
   void paintSlider(ImDrawList* list, const UIElement& e);
   void paintIcon(ImDrawList* list, const UIElement& e, const Icon& icon);
+  void drawIcon(ImDrawList* list, const UIRect& r, const IconShape& shape, const Color& colour, float alpha);
   /// A styled rectangle: shadow, border, vertical gradient and gloss, all rounded alike.
   void paintStyled(ImDrawList* list, const UIRect& r, const UIStyle& look, const Color& tint, float alpha, float scale);
   /// A style the skin does not have is reported once per name, then drawn plain.

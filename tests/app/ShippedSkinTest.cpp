@@ -135,9 +135,10 @@ TEST_F(ShippedSkinTest, TheMainMenuOpensBehindALiftingCurtainAndTakesKeysAtOnce)
   auto* curtain = cover->GetComponent<engine::UITransition>();
   ASSERT_NE(curtain, nullptr);
   EXPECT_GT(drawnAlpha(cover), 0.5f) << "the new screen starts covered";
-  // Keys work straight away: Tab, Tab, Enter presses PLAY while the curtain still lifts.
+  // Keys work straight away: the first key shows the focus on PLAY, Enter presses it, while the
+  // curtain still lifts.
   press(engine::KeyCode::Tab);
-  press(engine::KeyCode::Tab);
+  ASSERT_EQ(engine::UISystem::get().navigation().focused(), at("Ui/Play")->GetComponent<engine::Button>());
   press(engine::KeyCode::Return);
   EXPECT_TRUE(at("Ui/Loading")->activeInHierarchy()) << "PLAY was pressed";
   EXPECT_FALSE(curtain->finished());
