@@ -78,14 +78,6 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   softwareGL_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                 renderer.find("SWR") != std::string::npos;
   if (softwareGL_) Log::info("Renderer: software OpenGL (" + renderer + "), no multisampling");
-  for (int level = 0; level < 3; ++level) {
-    std::string fragment = "#version 330 core\n#define QUALITY " + std::to_string(level) + "\n" + shaders::kSurfaceFragment;
-    surfaces_[level] = std::make_unique<GLShader>("surface (quality " + std::to_string(level) + ")",
-                                                  shaders::kSurfaceVertex, fragment.c_str());
-    surfaces_[level]->use();
-    surfaces_[level]->set("uTexture", 0);
-    surfaces_[level]->set("uShadowMap", 1);
-  }
   shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -147,7 +139,6 @@ void GLRenderer::draw(const RenderFrame& frame) {
   meshes_.collect();
   QualityLevel q = kQuality[std::clamp(frame.quality, 0, 2)];
   if (softwareGL_) q.samples = 1;
-  surface_ = surfaces_[std::clamp(frame.quality, 0, 2)].get();
   stats_.renderScale = q.renderScale;
   int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * q.renderScale)));
   int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * q.renderScale)));
@@ -239,12 +230,13 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   const Material* m = p.material;
   static const Material fallback("Default");
   if (!m) m = &fallback;
+  bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
+  int taps = shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0;
+  useSurface(taps, lit);
   surface_->set("uModel", p.model);
   surface_->set("uNormalMatrix", p.normalMatrix);
   surface_->set("uColor", m->color);
   surface_->set("uEmission", rgb(m->emission));
-  bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
-  surface_->set("uLit", lit ? 1 : 0);
   float smoothness = Mathf::Clamp01(m->smoothness);
   surface_->set("uSmoothness", smoothness);
   surface_->set("uSpecularPower", Mathf::Lerp(8.0f, 160.0f, smoothness));
@@ -254,7 +246,6 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   if (m->mapping != Material::Mapping::Mesh)
     surface_->set("uObjectScale", Vector3(glm::length(Vector3(p.model[0])), glm::length(Vector3(p.model[1])),
                                           glm::length(Vector3(p.model[2]))));
-  surface_->set("uShadowTaps", shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0);
   glActiveTexture(GL_TEXTURE0);
   unsigned texture = m->textureImage ? textures_.get(*m->textureImage).id
                      : m->texture.empty() ? textures_.white().id
@@ -306,14 +297,14 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
 void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int w,
                           int h, bool shadowed) {
   Matrix4 viewProj = clearView(view, w, h);
-  setViewUniforms(frame, view, viewProj, shadowed);
+  beginViewUniforms(frame, view, viewProj, shadowed);
   std::vector<const Prepared*> opaque, seeThrough;
   collectVisible(view, viewProj, items, opaque, seeThrough);
   drawOpaque(frame, opaque, shadowed);
   // The sky after the opaque surfaces: only the gaps they left are shaded.
   if (view.clearFlags == Camera::ClearFlags::Skybox) {
     drawSky(frame, viewProj, view.position);
-    surface_->use();
+    surface_ = nullptr;  // the next surface puts its program back in use
   }
   // Marks on the road before see-through surfaces, so that those cover them.
   if (!frame.strips.empty()) {
@@ -344,28 +335,61 @@ Matrix4 GLRenderer::clearView(const RenderView& view, int w, int h) {
   return proj * view.worldToCamera;
 }
 
-void GLRenderer::setViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed) {
-  surface_->use();
-  surface_->set("uViewProj", viewProj);
-  surface_->set("uCameraPosition", view.position);
-  surface_->set("uSunDirection", frame.light.direction);
-  surface_->set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
-  surface_->set("uAmbient", rgb(frame.settings.ambientLight));
-  int fogMode = frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0;
-  Vector3 fogParams(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance);
-  surface_->set("uFogMode", fogMode);
-  surface_->set("uFogColor", rgb(frame.settings.fogColor));
-  surface_->set("uFogParams", fogParams);
+void GLRenderer::beginViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj,
+                                   bool shadowed) {
+  viewState_.frame = &frame;
+  viewState_.view = &view;
+  viewState_.viewProj = viewProj;
+  viewState_.shadowed = shadowed;
+  viewState_.fogMode = frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0;
+  ++viewState_.stamp;
+  surface_ = nullptr;
   if (shadowed) {
-    surface_->set("uLightViewProj", shadowMap_.lightViewProj());
-    surface_->set("uShadowStrength", Mathf::Clamp01(frame.light.shadowStrength));
-    surface_->set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
-    surface_->set("uShadowNormalOffset", 2.0f * shadowMap_.extent() / static_cast<float>(shadowMap_.size()));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  } else {
-    surface_->set("uLightViewProj", Matrix4(1));
-    surface_->set("uShadowNormalOffset", 0.0f);
+  }
+}
+
+GLShader& GLRenderer::useSurface(int shadowTaps, bool lit) {
+  const int quality = std::clamp(viewState_.frame->quality, 0, 2);
+  const int tapsCode = shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0;
+  const int key = ((quality * 3 + tapsCode) * 4 + viewState_.fogMode) * 2 + (lit ? 1 : 0);
+  SurfaceProgram& program = surfaces_[key];
+  if (!program.shader) {
+    std::string defines = "#version 330 core\n#define QUALITY " + std::to_string(quality) + "\n#define SHADOW_TAPS " +
+                          std::to_string(tapsCode == 2 ? 4 : tapsCode) + "\n#define FOG_MODE " +
+                          std::to_string(viewState_.fogMode) + "\n#define LIT " + (lit ? "1" : "0") + "\n";
+    std::string vertex = defines + shaders::kSurfaceVertex, fragment = defines + shaders::kSurfaceFragment;
+    program.shader = std::make_unique<GLShader>("surface (key " + std::to_string(key) + ")", vertex.c_str(), fragment.c_str());
+    program.shader->use();
+    program.shader->set("uTexture", 0);
+    program.shader->set("uShadowMap", 1);
+  }
+  if (surface_ != program.shader.get()) {
+    surface_ = program.shader.get();
+    surface_->use();
+  }
+  if (program.viewStamp != viewState_.stamp) {
+    program.viewStamp = viewState_.stamp;
+    setViewUniforms(*surface_);
+  }
+  return *surface_;
+}
+
+void GLRenderer::setViewUniforms(GLShader& shader) {
+  const RenderFrame& frame = *viewState_.frame;
+  shader.set("uViewProj", viewState_.viewProj);
+  shader.set("uCameraPosition", viewState_.view->position);
+  shader.set("uSunDirection", frame.light.direction);
+  shader.set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
+  shader.set("uAmbient", rgb(frame.settings.ambientLight));
+  shader.set("uFogColor", rgb(frame.settings.fogColor));
+  shader.set("uFogParams", Vector3(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance));
+  if (viewState_.shadowed) {
+    shader.set("uLightViewProj", shadowMap_.lightViewProj());
+    shader.set("uShadowStrength", Mathf::Clamp01(frame.light.shadowStrength));
+    shader.set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
+    shader.set("uShadowNormalOffset", 2.0f * shadowMap_.extent() / static_cast<float>(shadowMap_.size()));
   }
 }
 

@@ -7,6 +7,7 @@
 // OpenGL, where it costs several times the frame). The UI is drawn last, at the
 // window's resolution, by the overlay callback.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class GLRenderer final : public RenderBackend {
                 bool shadowed);
   // The phases of one view, in order.
   Matrix4 clearView(const RenderView& view, int w, int h);  // returns the view-projection
-  void setViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed);
+  void beginViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed);
   void collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
                       std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough);
   void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
@@ -63,9 +64,27 @@ class GLRenderer final : public RenderBackend {
   void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
   void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
+  // The surface program for this frame's quality and fog with the item's shadow filter and
+  // lighting, in use and with this view's uniforms set.
+  GLShader& useSurface(int shadowTaps, bool lit);
+  void setViewUniforms(GLShader& shader);
 
-  std::unique_ptr<GLShader> surfaces_[3];  // by quality level
-  GLShader* surface_ = nullptr;            // the one for this frame
+  // One surface program per variant, compiled when first needed.
+  struct SurfaceProgram {
+    std::unique_ptr<GLShader> shader;
+    int viewStamp = -1;  // the view whose uniforms it holds
+  };
+  std::map<int, SurfaceProgram> surfaces_;
+  GLShader* surface_ = nullptr;  // in use
+  // What the surface programs need of the view being drawn.
+  struct ViewState {
+    const RenderFrame* frame = nullptr;
+    const RenderView* view = nullptr;
+    Matrix4 viewProj{1};
+    bool shadowed = false;
+    int fogMode = 0;
+    int stamp = 0;
+  } viewState_;
   std::unique_ptr<GLShader> shadow_, sky_, particle_;
   GLMeshCache meshes_;
   GLTextureCache textures_;

@@ -3,23 +3,30 @@
 namespace engine::shaders {
 
 // Lit or unlit surfaces: texture with offset and tiling, a sun with a shadow map, hemisphere
-// ambient, a soft highlight, and fog by distance.
-const char* const kSurfaceVertex = R"(#version 330 core
+// ambient, a soft highlight, and fog by distance. Compiled per variant, with these defined
+// after the version line: QUALITY (0, 1, 2), SHADOW_TAPS (0 none, 1 one filtered lookup, 4 a
+// 2x2 filter of them), FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential squared) and
+// LIT (0, 1). They are compile-time choices rather than uniforms because a software
+// rasteriser runs both sides of a branch on every pixel: a uniform that picks one shadow
+// filter pays for all of them.
+const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;  // xy scale, zw offset
 uniform int uUvMode;        // 0 mesh, 1 metres of the piece, 2 road (see Material::Mapping)
 uniform vec3 uObjectScale;  // the piece's scale, to measure it in metres
-uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+#if SHADOW_TAPS > 0
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
 out vec4 vLight;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -33,84 +40,97 @@ void main() {
     else uv = p.xy;
   }
   vUV = uv * uUvTransform.xy + uUvTransform.zw;
+#if SHADOW_TAPS > 0
   // Looking the shadow up a little off the surface keeps it from shadowing itself.
   vLight = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Compiled once per quality level, with QUALITY defined as 0, 1 or 2 after the version line:
-// level 0 leaves out shadows, highlights and the rim light.
 const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
-in vec4 vLight;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uSmoothness;
 uniform float uSpecularPower;
 uniform vec3 uCameraPosition;
-uniform int uShadowTaps;  // 0 none, 1 one lookup, 4 a 2x2 filter (each lookup is itself filtered)
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 
-#if QUALITY > 0
+#if SHADOW_TAPS > 0
+in vec4 vLight;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
 float sunVisibility() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float ref = p.z - 0.0008;
-  if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, ref));
+#if SHADOW_TAPS == 1
+  float lit = texture(uShadowMap, vec3(p.xy, ref));
+#else
   vec2 d = vec2(0.5 * uShadowTexel);
-  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref));
-  // Fade the shadow out towards the edge of the map instead of cutting it off.
-  float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y)));
-  return mix(1.0, sum * 0.25, edge);
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), ref)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), ref)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), ref)));
+#endif
+  // Fade the shadow out towards the edge of the map instead of cutting it off; nothing beyond
+  // the map (or beyond its far side) is shadowed.
+  float edge = smoothstep(0.0, 0.08, min(min(p.x, 1.0 - p.x), min(p.y, 1.0 - p.y))) * step(p.z, 0.9999);
+  return mix(1.0, lit, edge * uShadowStrength);
 }
 #endif
 
-float fogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
+float fogFactor() {
+#if FOG_MODE == 0
   return 1.0;
+#else
+  float d = length(vWorld - uCameraPosition);
+#if FOG_MODE == 1
+  return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  return exp(-uFogParams.x * d);
+#else
+  float k = uFogParams.x * d;
+  return exp(-k * k);
+#endif
+#endif
 }
 
 void main() {
   vec4 albedo = texture(uTexture, vUV) * uColor;
   vec3 colour = albedo.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    vec3 l = -normalize(uSunDirection);
-    float diffuse = max(dot(n, l), 0.0);
-    // Light from the sky above, less from the ground below.
-    vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
-#if QUALITY > 0
-    float visible = uShadowTaps > 0 ? mix(1.0, sunVisibility(), uShadowStrength) : 1.0;
-    vec3 v = normalize(uCameraPosition - vWorld);
-    vec3 h = normalize(l + v);
-    float highlight = uSmoothness > 0.0 ? pow(max(dot(n, h), 0.0), uSpecularPower) * uSmoothness * 0.5 * step(0.0, diffuse) : 0.0;
-    // A faint rim of sky light on edges turned away from the viewer keeps dark sides from going flat.
-    float edge = 1.0 - max(dot(n, v), 0.0);
-    float rim = edge * edge * edge * 0.25;
-    colour = albedo.rgb * (ambient + uSunColor * diffuse * visible) + uSunColor * highlight * visible + uAmbient * rim;
+#if LIT
+  vec3 n = normalize(vNormal);
+  vec3 l = -normalize(uSunDirection);
+  float diffuse = max(dot(n, l), 0.0);
+  // Light from the sky above, less from the ground below.
+  vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
+#if SHADOW_TAPS > 0
+  float visible = sunVisibility();
 #else
-    colour = albedo.rgb * (ambient + uSunColor * diffuse);
+  float visible = 1.0;
 #endif
-  }
+#if QUALITY > 0
+  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 h = normalize(l + v);
+  float highlight = pow(max(dot(n, h), 0.0), uSpecularPower) * uSmoothness * 0.5 * step(0.0, diffuse);
+  // A faint rim of sky light on edges turned away from the viewer keeps dark sides from going flat.
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * 0.25;
+  colour = albedo.rgb * (ambient + uSunColor * diffuse * visible) + uSunColor * highlight * visible + uAmbient * rim;
+#else
+  colour = albedo.rgb * (ambient + uSunColor * diffuse * visible);
+#endif
+#endif
   colour += uEmission;
-  colour = mix(uFogColor, colour, fogFactor(length(vWorld - uCameraPosition)));
+  colour = mix(uFogColor, colour, fogFactor());
   // A soft shoulder instead of clipping, on the brightest channel so that paint in full sun
   // keeps its hue (orange does not turn yellow).
   float peak = max(colour.r, max(colour.g, colour.b));
