@@ -94,6 +94,8 @@ TEST_P(ChosenCar, WaitsAtTheSpawnInItsPaint) {
   EXPECT_TRUE(car->activeInHierarchy());
   EXPECT_EQ(paintOf(car->transform()->Find("Look")->Find("Paint")->gameObject()),
             colourOf(kModels[number % 5].paints[number / 5]));
+  // The door swings on its own object and wears the body's paint, the second paint too.
+  EXPECT_EQ(paintOf(car->transform()->Find("Door")->gameObject()), colourOf(kModels[number % 5].paints[number / 5]));
   EXPECT_EQ(errors(), "");
 }
 INSTANTIATE_TEST_SUITE_P(Cars, ChosenCar, ::testing::Range(0, 10));
@@ -123,6 +125,8 @@ TEST_P(EndCutScenes, ShowTheChosenCarPaintAndDriver) {
   EXPECT_EQ(shownAmong(cut, {"DriverA", "DriverB", "DriverC", "DriverD"}), std::vector<std::string>{kDrivers[driver]});
   GameObject* body = cut->transform()->Find(kModels[c.model].name)->Find("Look")->Find("Paint")->gameObject();
   EXPECT_EQ(paintOf(body), colourOf(kModels[c.model].paints[paint]));
+  EXPECT_EQ(paintOf(cut->transform()->Find(kModels[c.model].name)->Find("Door")->gameObject()),
+            colourOf(kModels[c.model].paints[paint]));
   EXPECT_EQ(errors(), "");
 }
 INSTANTIATE_TEST_SUITE_P(Cars, EndCutScenes,
