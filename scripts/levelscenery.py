@@ -25,7 +25,7 @@ import zlib
 CLEAR = 6.0            # metres from the road's edge to a piece's footprint
 ISLAND_EVERY = 40      # metres of road between chances of an island on one side or the other
 SHORE = 90.0           # metres from the road's bounding box out to the shore
-SHORE_EVERY = 150.0    # metres along the shore between patches of pieces
+SHORE_EVERY = 220.0    # metres along the shore between patches of pieces
 HILL_EVERY = 340.0     # metres along the skyline between ranges of hills
 LAND_ABOVE_WATER = 0.45
 GRID = 16.0            # metres: cell of the lookup of road samples
@@ -240,7 +240,7 @@ class Surroundings:
                 # A patch of a few pieces inside one batch square, a little way inland.
                 inland = rng.uniform(20, 50)
                 cell = self.cell_of(ax + (bx - ax) * t / run + nx * inland, az + (bz - az) * t / run + nz * inland)
-                for _ in range(rng.randint(3, 6)):
+                for _ in range(rng.randint(4, 8)):
                     kind = rng.choice(ON_SHORE)
                     k = rng.uniform(0.85, 1.25)
                     x, z = self.in_cell(cell, FOOTPRINT[kind] * k)
