@@ -94,6 +94,10 @@ void ParticleSystem::EmitAt(const Vector3& position, int count, const Vector3& v
   for (int i = 0; i < count; ++i) spawn(position, velocity);
 }
 
+void ParticleSystem::Translate(const Vector3& offset) {
+  for (Particle& p : particles_) p.position += offset;
+}
+
 void ParticleSystem::spawn(const Vector3& position, const Vector3& velocity) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   // A direction inside the cone: uniform over the cone's cap of the unit sphere.

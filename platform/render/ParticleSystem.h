@@ -60,6 +60,8 @@ class ParticleSystem : public Component {
   void Emit(int count);
   /// Emits `count` particles now at a world point, each with `velocity` added to its own.
   void EmitAt(const Vector3& position, int count, const Vector3& velocity = Vector3(0, 0, 0));
+  /// Moves every particle in the air by `offset` (particles that travel with a moving object).
+  void Translate(const Vector3& offset);
   /// The emitter's velocity over the last frame (world, metres per second).
   Vector3 emitterVelocity() const { return emitterVelocity_; }
   /// From Play until Stop (or, without loop, until the last particle of the cycle is gone).

@@ -212,6 +212,13 @@ TEST_F(EffectsPlay, PickedCoinsSparkleAndTheWonLevelEndsInConfetti) {
   runFor(0.5f);
   auto* burst = confetti->GetComponent<engine::ParticleSystem>();
   ASSERT_GT(particlesAt(confetti), 60);
+  // The car glides on through the finish shot, and the confetti with it.
+  runFor(1.0f);
+  const engine::Vector3 carAt = car->transform()->position();
+  int near = 0;
+  for (const auto& q : burst->particles()) near += glm::length(q.position - carAt) < 15;
+  EXPECT_GT(near, burst->particleCount() * 3 / 4) << "of " << burst->particleCount() << ", the car at "
+                                                  << glm::length(car->GetComponent<engine::Rigidbody>()->velocity()) << " m/s";
   std::set<std::tuple<float, float, float>> colours;
   for (const auto& q : burst->particles()) colours.insert({q.tint.r, q.tint.g, q.tint.b});
   EXPECT_GE(colours.size(), 5u);
