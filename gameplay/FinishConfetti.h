@@ -20,7 +20,7 @@ class FinishConfetti : public engine::Component {
   ENGINE_COMPONENT(FinishConfetti, engine::Component)
  public:
   engine::Ref<engine::ParticleSystem> confetti;  // optional: else the emitter on this object
-  engine::Vector3 offset{0, 2.5f, 0};            // from the car, metres (world)
+  engine::Vector3 offset{0, 1.5f, 0};            // from the car, metres (world)
 
   void Update() override;
 
