@@ -309,7 +309,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
   // Marks on the road before see-through surfaces, so that those cover them.
   if (!frame.strips.empty()) {
     drawStrips(frame, view, viewProj);
-    surface_->use();
+    surface_ = nullptr;
   }
   drawSeeThrough(frame, seeThrough, shadowed);
   drawParticles(frame, view, viewProj);

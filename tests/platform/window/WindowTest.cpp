@@ -15,6 +15,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/io/Application.h"
+#include "platform/render/StripMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
@@ -183,6 +184,10 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   GameObject* play = root->transform()->Find("Canvas")->Find("Play")->gameObject();
   int clicks = 0;
   play->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  // A skid mark on the ground: the strips are drawn between the sky and the see-through surfaces.
+  auto* marks = root->AddComponent<StripMesh>();
+  marks->quads.push_back({{Vector3(-1, 0.02f, 3), Vector3(1, 0.02f, 3), Vector3(1, 0.02f, 9), Vector3(-1, 0.02f, 9)},
+                          Color(0.1f, 0.1f, 0.1f, 0.8f)});
 
   const std::string shot = (outputDir() / "window-fixture.png").string();
   std::filesystem::remove(shot);
