@@ -22,12 +22,14 @@ struct QualityLevel {
   int shadowSize;      // 0: no shadows
   int shadowTaps;
   float shadowExtent;  // metres each way round the focus
+  float smallRange;    // metres beyond which small pieces (props, coins, posts) are not drawn
 };
 constexpr QualityLevel kQuality[3] = {
-    {0.7f, 1, 0, 0, 0},
-    {1.0f, 1, 1024, 1, 45},
-    {1.0f, 4, 2048, 4, 60},
+    {0.7f, 1, 0, 0, 0, 160},
+    {1.0f, 1, 1024, 1, 45, 260},
+    {1.0f, 4, 2048, 4, 60, 400},
 };
+constexpr float kSmallRadius = 4;  // metres: what counts as a small piece for the draw distance
 
 bool isTransparent(const Material* m) {
   return m && (m->shader == Material::Shader::Transparent || m->shader == Material::Shader::Additive || m->color.a < 0.999f);
@@ -138,7 +140,12 @@ void GLRenderer::draw(const RenderFrame& frame) {
   stats_ = Stats{};
   meshes_.collect();
   QualityLevel q = kQuality[std::clamp(frame.quality, 0, 2)];
-  if (softwareGL_) q.samples = 1;
+  if (softwareGL_) {
+    q.samples = 1;
+    q.shadowTaps = std::min(q.shadowTaps, 1);
+  }
+  quality_.shadowTaps = q.shadowTaps;
+  quality_.smallRange = q.smallRange;
   stats_.renderScale = q.renderScale;
   int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * q.renderScale)));
   int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * q.renderScale)));
@@ -231,7 +238,7 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   static const Material fallback("Default");
   if (!m) m = &fallback;
   bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
-  int taps = shadowed && p.item->receiveShadows && lit ? kQuality[std::clamp(frame.quality, 0, 2)].shadowTaps : 0;
+  int taps = shadowed && p.item->receiveShadows && lit ? quality_.shadowTaps : 0;
   useSurface(taps, lit);
   surface_->set("uModel", p.model);
   surface_->set("uNormalMatrix", p.normalMatrix);
@@ -397,11 +404,14 @@ void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj,
                                 std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough) {
   Frustum frustum(viewProj);
   // A piece that would cover less than about a pixel at this distance is not drawn: far coins,
-  // posts and props cost a draw each and shade nothing visible.
+  // posts and props cost a draw each and shade nothing visible. Small pieces also end at the
+  // quality's draw distance, where fog and size leave little of them.
   float pixelAngle = Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad / 720.0f;
   for (const Prepared& p : items) {
     if (!(view.cullingMask & (1 << (p.item->layer & 31)))) continue;
-    if (!frustum.visible(p.centre, p.radius) || p.radius < glm::length(p.centre - view.position) * pixelAngle * 0.75f) {
+    float distance = glm::length(p.centre - view.position);
+    if (!frustum.visible(p.centre, p.radius) || p.radius < distance * pixelAngle * 0.75f ||
+        (p.radius < kSmallRadius && distance > quality_.smallRange)) {
       ++stats_.culled;
       continue;
     }

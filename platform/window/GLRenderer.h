@@ -3,8 +3,10 @@
 // depth first: the sun's shadow map (once, for the first camera that clears the screen), the sky,
 // opaque surfaces, then see-through surfaces and particles back to front. Quality level 0 draws
 // at 70 % of the window's resolution without shadows, level 1 at full resolution with a plain
-// shadow map, level 2 adds a larger, filtered shadow map and 4x multisampling (not on software
-// OpenGL, where it costs several times the frame). The UI is drawn last, at the
+// shadow map, level 2 adds a larger, filtered shadow map and 4x multisampling (on software
+// OpenGL neither the multisampling nor the 2x2 filter of shadow lookups, which cost several
+// times the frame there; one lookup is itself filtered). Small pieces end at a draw distance
+// per level. The UI is drawn last, at the
 // window's resolution, by the overlay callback.
 #include <functional>
 #include <map>
@@ -97,6 +99,11 @@ class GLRenderer final : public RenderBackend {
   bool softwareGL_ = false;
   std::function<void()> overlay_;
   Stats stats_;
+  // This frame's quality settings, as the machine allows them.
+  struct {
+    int shadowTaps = 0;
+    float smallRange = 0;
+  } quality_;
 };
 
 }  // namespace engine
