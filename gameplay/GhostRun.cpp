@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/JsonNumber.h"
 #include "platform/io/Sha256.h"
 #include "platform/physics/Collider.h"
 
@@ -36,8 +37,10 @@ double fine(float v) { return std::round(static_cast<double>(v) * 100000.0) / 10
 GhostPose GhostRun::poseAt(double seconds) const {
   if (poses.empty()) return {};
   if (seconds >= time || poses.size() == 1) return poses.back();
-  double at = std::max(0.0, seconds) / poseInterval;
-  size_t i = std::min(static_cast<size_t>(at), poses.size() - 2);
+  // Clamped before the conversion: a tiny interval read from a file makes the quotient too
+  // large for a size_t, and converting that is undefined.
+  double at = std::min(std::max(0.0, seconds) / poseInterval, static_cast<double>(poses.size() - 2));
+  size_t i = static_cast<size_t>(at);
   // The last pose closes the run at its own time, less than an interval after the one before.
   double from = static_cast<double>(i) * poseInterval;
   double to = i + 2 == poses.size() ? time : from + poseInterval;
@@ -91,28 +94,43 @@ std::optional<GhostRun> GhostRun::load(const std::string& path, std::string* pro
   if (!file.ok()) return fail(file.status.message());
   nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
   if (!doc.is_object()) return fail(path + ": not a JSON object");
+  // A number that does not fit its field is refused naming the field.
+  auto named = [&doc](const char* key, auto read) {
+    try {
+      return read(doc.at(key));
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(std::string("field \"") + key + "\": " + e.what());
+    }
+  };
+  auto intField = [&named](const char* key) { return named(key, [](const nlohmann::json& j) { return engine::intFromJson(j); }); };
   try {
-    if (doc.at("format").get<int>() != kFormat) return fail(path + ": a ghost format this build does not read");
+    if (intField("format") != kFormat) return fail(path + ": a ghost format this build does not read");
     GhostRun run;
     run.level = doc.at("level").get<std::string>();
-    run.car = doc.at("car").get<int>();
-    run.paint = doc.at("paint").get<int>();
-    run.poseInterval = doc.at("poseInterval").get<float>();
+    run.car = intField("car");
+    run.paint = intField("paint");
+    run.poseInterval = named("poseInterval", [](const nlohmann::json& j) { return engine::floatFromJson(j); });
     if (!(run.poseInterval > 0) || !std::isfinite(run.poseInterval)) return fail(path + ": poseInterval must be positive");
     run.time = doc.at("time").get<double>();
     if (!(run.time >= 0) || !std::isfinite(run.time)) return fail(path + ": time must be a number of seconds");
     for (const nlohmann::json& p : doc.at("poses")) {
       if (!p.is_array() || p.size() != 7) return fail(path + ": a pose is not 7 numbers");
       GhostPose pose;
-      pose.position = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-      pose.rotation = glm::normalize(engine::Quaternion(p[3].get<float>(), p[4].get<float>(), p[5].get<float>(), p[6].get<float>()));
+      float n[7];
+      for (size_t i = 0; i < 7; ++i)
+        if (std::string why = engine::readJsonFloat(p[i], n[i]); !why.empty())
+          return fail(path + ": pose " + std::to_string(run.poses.size()) + ": " + why);
+      pose.position = {n[0], n[1], n[2]};
+      pose.rotation = glm::normalize(engine::Quaternion(n[3], n[4], n[5], n[6]));
       if (!std::isfinite(pose.position.x + pose.position.y + pose.position.z) || !std::isfinite(pose.rotation.w))
         return fail(path + ": a pose is not finite");
       run.poses.push_back(pose);
     }
     if (run.poses.size() < 2) return fail(path + ": fewer than two poses");
     return run;
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {
+    // A missing field or one of the wrong kind (nlohmann's messages name the field), or a number
+    // that does not fit.
     return fail(path + ": " + e.what());
   }
 }

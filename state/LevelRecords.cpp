@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/io/DataFolder.h"
+#include "platform/io/JsonNumber.h"
 #include "platform/io/Log.h"
 
 namespace {
@@ -25,7 +26,9 @@ std::string parse(const std::string& text, std::map<std::string, LevelRecord>& o
   if (doc.is_discarded()) return "not valid JSON";
   if (!doc.is_object()) return "not a JSON object";
   auto format = doc.find("format");
-  if (format == doc.end() || !format->is_number_integer() || format->get<int>() != kFormat)
+  int formatNumber = 0;
+  if (format == doc.end() || !format->is_number_integer() || !engine::readJsonInt(*format, formatNumber).empty() ||
+      formatNumber != kFormat)
     return "\"format\" is not " + std::to_string(kFormat);
   auto levels = doc.find("levels");
   if (levels == doc.end() || !levels->is_object()) return "\"levels\" is not an object";

@@ -1,6 +1,7 @@
 #include "platform/core/JsonRecord.h"
 
 #include "platform/io/JsonFloat.h"
+#include "platform/io/JsonNumber.h"
 
 #include <charconv>
 #include <cmath>
@@ -137,8 +138,7 @@ float readFloat(const json& j, const std::string& where) {
   if (!j.is_number()) mismatch(where, "number", j);
   // Beyond float range the value would turn into infinity, which cannot be written back.
   float v = 0;
-  if (!floatFromJsonNumber(j.get<double>(), v))
-    throw ReadError{"field \"" + where + "\": " + j.dump() + " is out of the float range"};
+  if (std::string why = readJsonFloat(j, v); !why.empty()) throw ReadError{"field \"" + where + "\": " + why};
   return v;
 }
 

@@ -18,7 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
-#include "platform/io/JsonFloat.h"
+#include "platform/io/JsonNumber.h"
 
 namespace engine {
 
@@ -62,14 +62,6 @@ struct WorkItem {
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "prefab", "overrides"};
 
-// A value for a message: scalars as written (cut short), arrays and objects by kind only, since
-// printing a deeply nested one would overflow the stack and a long one would flood the log.
-std::string describe(const json& j) {
-  if (j.is_array()) return "an array of " + std::to_string(j.size());
-  if (j.is_object()) return "an object";
-  std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 [[noreturn]] void fail(const std::string& where, const std::string& message) {
   throw SceneError(where + ": " + message);
@@ -101,9 +93,8 @@ std::string textOr(const json& j, const char* key, const std::string& fallback) 
 }
 
 float number(const json& j, const std::string& where) {
-  if (!j.is_number()) fail(where, "expected a number, got " + describe(j));
   float value = 0;
-  if (!floatFromJsonNumber(j.get<double>(), value)) fail(where, describe(j) + " is out of the float range");
+  if (std::string why = readJsonFloat(j, value); !why.empty()) fail(where, why);
   return value;
 }
 
@@ -111,7 +102,7 @@ std::vector<float> numbers(const json& j, size_t minCount, size_t maxCount, cons
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     fail(where, "expected an array of " + std::to_string(minCount) +
                     (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers, got " +
-                    describe(j));
+                    describeJson(j));
   std::vector<float> out;
   for (auto& v : j) out.push_back(number(v, where));
   return out;
@@ -227,14 +218,14 @@ struct SceneBuild::State {
   }
 
   static void readBool(const json& j, bool* out, const std::string& where) {
-    if (!j.is_boolean()) fail(where, "expected true or false, got " + describe(j));
+    if (!j.is_boolean()) fail(where, "expected true or false, got " + describeJson(j));
     *out = j.get<bool>();
   }
 
   static void readInt(const json& j, int32_t* out, const std::string& where) {
-    if (!j.is_number()) fail(where, "expected an integer, got " + describe(j));
+    if (!j.is_number()) fail(where, "expected an integer, got " + describeJson(j));
     double d = j.get<double>();
-    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) fail(where, "expected an integer, got " + describe(j));
+    if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) fail(where, "expected an integer, got " + describeJson(j));
     *out = static_cast<int32_t>(d);
   }
 
@@ -244,7 +235,7 @@ struct SceneBuild::State {
       out->clear();
       return;
     }
-    if (!j.is_string()) fail(where, "expected a string, got " + describe(j));
+    if (!j.is_string()) fail(where, "expected a string, got " + describeJson(j));
     *out = j.get<std::string>();
   }
 
@@ -278,14 +269,14 @@ struct SceneBuild::State {
   }
 
   void readList(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
-    if (!j.is_array()) fail(where, "expected an array, got " + describe(j));
+    if (!j.is_array()) fail(where, "expected an array, got " + describeJson(j));
     t.resize(field, j.size());
     for (size_t i = 0; i < j.size(); ++i)
       readValue(j[i], *t.element, t.at(field, i), scope, where + "[" + std::to_string(i) + "]");
   }
 
   void readRecord(const json& j, const TypeDesc& t, void* field, Scope* scope, const std::string& where) {
-    if (!j.is_object()) fail(where, "expected an object (" + t.name + "), got " + describe(j));
+    if (!j.is_object()) fail(where, "expected an object (" + t.name + "), got " + describeJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
       const FieldDesc* f = nullptr;
       for (auto& fd : t.fields)
@@ -301,7 +292,7 @@ struct SceneBuild::State {
       t.setRef(field, nullptr);
       return;
     }
-    if (!j.is_string()) fail(where, "expected an object id or path, got " + describe(j));
+    if (!j.is_string()) fail(where, "expected an object id or path, got " + describeJson(j));
     refs.push_back({field, &t, j.get<std::string>(), scope, where});
   }
 
@@ -310,7 +301,7 @@ struct SceneBuild::State {
       t.setAsset(field, nullptr);
       return;
     }
-    if (!j.is_string()) fail(where, "expected the name of a " + t.name + ", got " + describe(j));
+    if (!j.is_string()) fail(where, "expected the name of a " + t.name + ", got " + describeJson(j));
     std::shared_ptr<Asset> asset;
     try {
       asset = engine->assets().load(t.name, j.get<std::string>());
@@ -322,7 +313,7 @@ struct SceneBuild::State {
 
   // Each call's target is resolved with the references; its argument once the method is known.
   void readCalls(const json& j, CallList* list, Scope* scope, const std::string& where) {
-    if (!j.is_array()) fail(where, "expected an array of calls, got " + describe(j));
+    if (!j.is_array()) fail(where, "expected an array of calls, got " + describeJson(j));
     for (size_t i = 0; i < j.size(); ++i) {
       const json& call = j[i];
       std::string w = where + "[" + std::to_string(i) + "]";
@@ -385,7 +376,7 @@ struct SceneBuild::State {
   void createObject(WorkItem item) {
     const json& node = *item.node;
     if (!node.is_object())
-      fail(item.file + ": object under '" + item.path + "'" + item.placedBy, "expected an object, got " + describe(node));
+      fail(item.file + ": object under '" + item.path + "'" + item.placedBy, "expected an object, got " + describeJson(node));
     // Where this node is in its own file; an unnamed prefab instance goes by the prefab's name.
     auto located = [&](const std::string& name) {
       return item.file + ": object '" + item.path + (item.path.empty() ? "" : "/") + name + "'" + item.placedBy;

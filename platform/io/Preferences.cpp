@@ -11,6 +11,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/io/JsonFloat.h"
+#include "platform/io/JsonNumber.h"
 #include "platform/io/Log.h"
 
 namespace engine {
@@ -30,12 +31,6 @@ Store& store() {
   return s;
 }
 
-// A skipped value for the warning: scalars as written, arrays and objects by kind only (a deeply
-// nested one would overflow the stack being printed, and a long one would flood the log).
-std::string describe(const nlohmann::json& value) {
-  if (value.is_structured()) return std::string("an ") + value.type_name();
-  return value.dump();
-}
 
 std::string badCopyPath(const std::string& path) { return path + ".bad"; }
 
@@ -93,7 +88,7 @@ void load(Store& s) {
       s.values[key] = value.get<std::string>();
       continue;
     }
-    Log::warning("Preferences file " + path + ": key \"" + key + "\" holds " + describe(value) +
+    Log::warning("Preferences file " + path + ": key \"" + key + "\" holds " + describeJson(value) +
                  ", which is not a 32-bit whole number, a number within float range or a string; it is skipped");
     skipped = true;
   }

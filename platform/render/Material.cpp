@@ -10,6 +10,8 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/JsonAssetFile.h"
+#include "platform/core/JsonColor.h"
+#include "platform/io/JsonNumber.h"
 
 namespace engine {
 
@@ -67,14 +69,9 @@ bool Material::parseHexColor(const std::string& name, Color& out) {
 
 namespace {
 
-Color readColor(const nlohmann::json& j) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw std::runtime_error("a colour is [r, g, b] or [r, g, b, a]");
-  return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
-}
-
 Vector2 readVector2(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 2) throw std::runtime_error("expected [x, y]");
-  return Vector2(j[0].get<float>(), j[1].get<float>());
+  if (!j.is_array() || j.size() != 2) throw std::runtime_error("expected [x, y], got " + describeJson(j));
+  return Vector2(floatFromJson(j[0]), floatFromJson(j[1]));
 }
 
 std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& name) {
@@ -102,13 +99,13 @@ std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& name) {
         else if (v == "metres") m->mapping = Material::Mapping::Metres;
         else if (v == "road") m->mapping = Material::Mapping::Road;
         else throw std::runtime_error("unknown mapping (mesh, metres, road)");
-      } else if (key == "color") m->color = readColor(value);
+      } else if (key == "color") m->color = colorFromJson(value);
       else if (key == "texture") m->texture = value.get<std::string>();
-      else if (key == "emission") m->emission = readColor(value);
-      else if (key == "smoothness") m->smoothness = value.get<float>();
-      else if (key == "skyTop") m->skyTop = readColor(value);
-      else if (key == "skyHorizon") m->skyHorizon = readColor(value);
-      else if (key == "skyBottom") m->skyBottom = readColor(value);
+      else if (key == "emission") m->emission = colorFromJson(value);
+      else if (key == "smoothness") m->smoothness = floatFromJson(value);
+      else if (key == "skyTop") m->skyTop = colorFromJson(value);
+      else if (key == "skyHorizon") m->skyHorizon = colorFromJson(value);
+      else if (key == "skyBottom") m->skyBottom = colorFromJson(value);
       else if (key == "mainTextureOffset") m->SetTextureOffset("_MainTex", readVector2(value));
       else if (key == "mainTextureScale") m->SetTextureScale("_MainTex", readVector2(value));
       else throw std::runtime_error("unknown field");

@@ -10,6 +10,7 @@
 #include <tiny_gltf.h>
 
 #include "platform/core/Assets.h"
+#include "platform/io/JsonFloat.h"
 #include "platform/render/Material.h"
 
 namespace engine {
@@ -24,40 +25,74 @@ float toDisplay(double linear) {
   return static_cast<float>(std::pow(std::clamp(linear, 0.0, 1.0), 1.0 / 2.2));
 }
 
-Matrix4 nodeMatrix(const tinygltf::Node& n) {
+// What is wrong with one part of a file; Model::read puts the file's path in front.
+struct PartError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A number of the file as a float: one beyond float range is refused, since converting it is
+// undefined and a transform of infinity draws nothing.
+float toFloat(double number, const std::string& what) {
+  float out = 0;
+  if (!floatFromJsonNumber(number, out)) throw PartError(what + ": a number beyond float range");
+  return out;
+}
+
+Vector3 toVector3(const std::vector<double>& v, const std::string& what) {
+  return Vector3(toFloat(v[0], what), toFloat(v[1], what), toFloat(v[2], what));
+}
+
+Matrix4 nodeMatrix(const tinygltf::Node& n, const std::string& what) {
   Matrix4 m(1);
   if (n.matrix.size() == 16) {
-    for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+    for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = toFloat(n.matrix[static_cast<size_t>(i)], what + " matrix");
   } else {
     Matrix4 t(1), r(1), s(1);
-    if (n.translation.size() == 3)
-      t = glm::translate(Matrix4(1), Vector3(n.translation[0], n.translation[1], n.translation[2]));
+    if (n.translation.size() == 3) t = glm::translate(Matrix4(1), toVector3(n.translation, what + " translation"));
     if (n.rotation.size() == 4)
-      r = glm::mat4_cast(Quaternion(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                    static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
-    if (n.scale.size() == 3) s = glm::scale(Matrix4(1), Vector3(n.scale[0], n.scale[1], n.scale[2]));
+      r = glm::mat4_cast(Quaternion(toFloat(n.rotation[3], what + " rotation"), toFloat(n.rotation[0], what + " rotation"),
+                                    toFloat(n.rotation[1], what + " rotation"), toFloat(n.rotation[2], what + " rotation")));
+    if (n.scale.size() == 3) s = glm::scale(Matrix4(1), toVector3(n.scale, what + " scale"));
     m = t * r * s;
   }
   // Conjugating by the mirror keeps the node's meaning in the mirrored space.
   return kFlipX * m * kFlipX;
 }
 
+// The bytes an accessor reads: `count` elements of `element` bytes, `stride` apart, from `start`.
+// Checked against the buffer and its view without overflowing, whatever sizes the file gives.
+void checkExtent(const tinygltf::Accessor& a, const tinygltf::BufferView& v, const tinygltf::Buffer& b, size_t stride,
+                 size_t element, const std::string& what) {
+  const size_t limit = std::min(b.data.size(), v.byteOffset > b.data.size() || v.byteLength > b.data.size() - v.byteOffset
+                                                   ? size_t(0)
+                                                   : v.byteOffset + v.byteLength);
+  if (a.count == 0) return;
+  const size_t start = v.byteOffset + a.byteOffset;
+  if (a.byteOffset > limit || start < v.byteOffset || start > limit || element > limit - start ||
+      (a.count - 1) > (limit - start - element) / stride)
+    throw PartError(what + ": runs past its buffer");
+}
+
+const tinygltf::Buffer& bufferOf(const tinygltf::Model& g, const tinygltf::BufferView& v, const std::string& what) {
+  if (v.buffer < 0 || v.buffer >= static_cast<int>(g.buffers.size())) throw PartError(what + ": no such buffer");
+  return g.buffers[static_cast<size_t>(v.buffer)];
+}
+
 // Reads one accessor as floats, `components` per element.
 std::vector<float> readFloats(const tinygltf::Model& g, int accessorIndex, int components, const std::string& what) {
   if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size()))
-    throw std::runtime_error(what + ": no such accessor");
+    throw PartError(what + ": no such accessor");
   const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(accessorIndex)];
-  if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) throw std::runtime_error(what + ": not stored as floats");
+  if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) throw PartError(what + ": not stored as floats");
   if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
-    throw std::runtime_error(what + ": wrong element size");
+    throw PartError(what + ": wrong element size");
   if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size()))
-    throw std::runtime_error(what + ": no buffer view");
+    throw PartError(what + ": no buffer view");
   const tinygltf::BufferView& v = g.bufferViews[static_cast<size_t>(a.bufferView)];
-  const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+  const tinygltf::Buffer& b = bufferOf(g, v, what);
   size_t stride = v.byteStride ? v.byteStride : sizeof(float) * static_cast<size_t>(components);
   size_t start = v.byteOffset + a.byteOffset;
-  size_t need = a.count == 0 ? 0 : start + stride * (a.count - 1) + sizeof(float) * static_cast<size_t>(components);
-  if (need > b.data.size() || need > v.byteOffset + v.byteLength) throw std::runtime_error(what + ": runs past its buffer");
+  checkExtent(a, v, b, stride, sizeof(float) * static_cast<size_t>(components), what);
   std::vector<float> out(a.count * static_cast<size_t>(components));
   for (size_t i = 0; i < a.count; ++i)
     std::memcpy(&out[i * static_cast<size_t>(components)], &b.data[start + i * stride],
@@ -67,18 +102,17 @@ std::vector<float> readFloats(const tinygltf::Model& g, int accessorIndex, int c
 
 std::vector<uint32_t> readIndices(const tinygltf::Model& g, int accessorIndex, const std::string& what) {
   if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size()))
-    throw std::runtime_error(what + ": no such accessor");
+    throw PartError(what + ": no such accessor");
   const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(accessorIndex)];
   if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size()))
-    throw std::runtime_error(what + ": no buffer view");
+    throw PartError(what + ": no buffer view");
   const tinygltf::BufferView& v = g.bufferViews[static_cast<size_t>(a.bufferView)];
-  const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+  const tinygltf::Buffer& b = bufferOf(g, v, what);
   int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-  if (size != 1 && size != 2 && size != 4) throw std::runtime_error(what + ": indices of unknown type");
+  if (size != 1 && size != 2 && size != 4) throw PartError(what + ": indices of unknown type");
   size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
   size_t start = v.byteOffset + a.byteOffset;
-  size_t need = a.count == 0 ? 0 : start + stride * (a.count - 1) + static_cast<size_t>(size);
-  if (need > b.data.size() || need > v.byteOffset + v.byteLength) throw std::runtime_error(what + ": runs past its buffer");
+  checkExtent(a, v, b, stride, static_cast<size_t>(size), what);
   std::vector<uint32_t> out(a.count);
   for (size_t i = 0; i < a.count; ++i) {
     const unsigned char* p = &b.data[start + i * stride];
@@ -108,134 +142,145 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
 
   auto model = std::make_shared<Model>(name);
   auto fail = [&](const std::string& what) { return std::runtime_error("model " + path + ": " + what); };
+  try {
 
-  for (size_t i = 0; i < g.images.size(); ++i) {
-    const tinygltf::Image& src = g.images[i];
-    if (src.width <= 0 || src.height <= 0 || src.image.empty())
-      throw fail("image " + std::to_string(i) + " could not be decoded");
-    auto img = std::make_shared<ModelImage>();
-    img->name = name + "#image" + std::to_string(i);
-    img->width = src.width;
-    img->height = src.height;
-    if (src.component == 4 && src.bits == 8) {
-      img->rgba = src.image;
-    } else if (src.bits == 8 && src.component >= 1 && src.component <= 3) {
-      img->rgba.resize(static_cast<size_t>(src.width) * static_cast<size_t>(src.height) * 4);
-      for (size_t p = 0; p < img->rgba.size() / 4; ++p)
-        for (int c = 0; c < 4; ++c)
-          img->rgba[p * 4 + static_cast<size_t>(c)] =
-              c == 3 ? 255 : src.image[p * static_cast<size_t>(src.component) + static_cast<size_t>(std::min(c, src.component - 1))];
-    } else {
-      throw fail("image " + std::to_string(i) + " is not 8 bits per channel");
-    }
-    model->images_.push_back(std::move(img));
-  }
-
-  for (size_t i = 0; i < g.materials.size(); ++i) {
-    const tinygltf::Material& src = g.materials[i];
-    auto m = std::make_shared<Material>(src.name.empty() ? "material " + std::to_string(i) : src.name);
-    const auto& f = src.pbrMetallicRoughness.baseColorFactor;
-    m->color = Color{toDisplay(f[0]), toDisplay(f[1]), toDisplay(f[2]), static_cast<float>(f[3])};
-    if (src.emissiveFactor.size() == 3)
-      m->emission = Color{toDisplay(src.emissiveFactor[0]), toDisplay(src.emissiveFactor[1]),
-                          toDisplay(src.emissiveFactor[2]), 1};
-    m->smoothness = 1.0f - static_cast<float>(src.pbrMetallicRoughness.roughnessFactor);
-    if (src.alphaMode == "BLEND") m->shader = Material::Shader::Transparent;
-    int tex = src.pbrMetallicRoughness.baseColorTexture.index;
-    if (tex >= 0) {
-      if (tex >= static_cast<int>(g.textures.size())) throw fail("material " + m->name() + " names a missing texture");
-      int source = g.textures[static_cast<size_t>(tex)].source;
-      if (source < 0 || source >= static_cast<int>(model->images_.size()))
-        throw fail("material " + m->name() + "'s texture has no image");
-      m->textureImage = model->images_[static_cast<size_t>(source)];
-      m->texture = m->textureImage->name;
-    }
-    model->materials_.push_back(std::move(m));
-  }
-
-  for (size_t i = 0; i < g.meshes.size(); ++i) {
-    const tinygltf::Mesh& src = g.meshes[i];
-    SourceMesh mesh;
-    for (size_t p = 0; p < src.primitives.size(); ++p) {
-      const tinygltf::Primitive& prim = src.primitives[p];
-      std::string what = "mesh " + src.name + " primitive " + std::to_string(p);
-      if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;  // points and lines are not drawn
-      auto pos = prim.attributes.find("POSITION");
-      if (pos == prim.attributes.end()) throw fail(what + " has no positions");
-      std::vector<float> positions = readFloats(g, pos->second, 3, what + " positions");
-      size_t count = positions.size() / 3;
-      std::vector<float> normals, uvs;
-      if (auto n = prim.attributes.find("NORMAL"); n != prim.attributes.end())
-        normals = readFloats(g, n->second, 3, what + " normals");
-      if (auto t = prim.attributes.find("TEXCOORD_0"); t != prim.attributes.end())
-        uvs = readFloats(g, t->second, 2, what + " texture coordinates");
-      if ((!normals.empty() && normals.size() != count * 3) || (!uvs.empty() && uvs.size() != count * 2))
-        throw fail(what + ": attributes of different lengths");
-      std::vector<uint32_t> indices;
-      if (prim.indices >= 0) {
-        indices = readIndices(g, prim.indices, what + " indices");
+    for (size_t i = 0; i < g.images.size(); ++i) {
+      const tinygltf::Image& src = g.images[i];
+      if (src.width <= 0 || src.height <= 0 || src.image.empty())
+        throw fail("image " + std::to_string(i) + " could not be decoded");
+      const size_t pixels = static_cast<size_t>(src.width) * static_cast<size_t>(src.height);
+      if (src.bits == 8 && src.component >= 1 && src.component <= 4 && src.image.size() < pixels * static_cast<size_t>(src.component))
+        throw fail("image " + std::to_string(i) + " holds fewer pixels than its size");
+      auto img = std::make_shared<ModelImage>();
+      img->name = name + "#image" + std::to_string(i);
+      img->width = src.width;
+      img->height = src.height;
+      if (src.component == 4 && src.bits == 8) {
+        img->rgba = src.image;
+      } else if (src.bits == 8 && src.component >= 1 && src.component <= 3) {
+        img->rgba.resize(static_cast<size_t>(src.width) * static_cast<size_t>(src.height) * 4);
+        for (size_t p = 0; p < img->rgba.size() / 4; ++p)
+          for (int c = 0; c < 4; ++c)
+            img->rgba[p * 4 + static_cast<size_t>(c)] =
+                c == 3 ? 255 : src.image[p * static_cast<size_t>(src.component) + static_cast<size_t>(std::min(c, src.component - 1))];
       } else {
-        indices.resize(count);
-        for (size_t k = 0; k < count; ++k) indices[k] = static_cast<uint32_t>(k);
+        throw fail("image " + std::to_string(i) + " is not 8 bits per channel");
       }
-      if (indices.size() % 3) throw fail(what + ": index count is not a multiple of three");
-      for (uint32_t k : indices)
-        if (k >= count) throw fail(what + ": index " + std::to_string(k) + " beyond its " + std::to_string(count) + " vertices");
-      if (prim.material >= static_cast<int>(model->materials_.size())) throw fail(what + " names a missing material");
+      model->images_.push_back(std::move(img));
+    }
 
-      auto base = static_cast<uint32_t>(mesh.vertices.size());
-      for (size_t k = 0; k < count; ++k) {
-        MeshVertex v;
-        v.position = Vector3(-positions[k * 3], positions[k * 3 + 1], positions[k * 3 + 2]);
-        if (!normals.empty()) v.normal = Vector3(-normals[k * 3], normals[k * 3 + 1], normals[k * 3 + 2]);
-        else v.normal = Vector3(0, 1, 0);
-        if (!uvs.empty()) v.uv = Vector2(uvs[k * 2], uvs[k * 2 + 1]);
-        mesh.vertices.push_back(v);
+    for (size_t i = 0; i < g.materials.size(); ++i) {
+      const tinygltf::Material& src = g.materials[i];
+      auto m = std::make_shared<Material>(src.name.empty() ? "material " + std::to_string(i) : src.name);
+      const auto& f = src.pbrMetallicRoughness.baseColorFactor;
+      m->color = Color{toDisplay(f[0]), toDisplay(f[1]), toDisplay(f[2]), static_cast<float>(std::clamp(f[3], 0.0, 1.0))};
+      if (src.emissiveFactor.size() == 3)
+        m->emission = Color{toDisplay(src.emissiveFactor[0]), toDisplay(src.emissiveFactor[1]),
+                            toDisplay(src.emissiveFactor[2]), 1};
+      m->smoothness = 1.0f - static_cast<float>(std::clamp(src.pbrMetallicRoughness.roughnessFactor, 0.0, 1.0));
+      if (src.alphaMode == "BLEND") m->shader = Material::Shader::Transparent;
+      int tex = src.pbrMetallicRoughness.baseColorTexture.index;
+      if (tex >= 0) {
+        if (tex >= static_cast<int>(g.textures.size())) throw fail("material " + m->name() + " names a missing texture");
+        int source = g.textures[static_cast<size_t>(tex)].source;
+        if (source < 0 || source >= static_cast<int>(model->images_.size()))
+          throw fail("material " + m->name() + "'s texture has no image");
+        m->textureImage = model->images_[static_cast<size_t>(source)];
+        m->texture = m->textureImage->name;
       }
-      MeshPart part;
-      part.firstIndex = static_cast<uint32_t>(mesh.indices.size());
-      part.indexCount = static_cast<uint32_t>(indices.size());
-      part.material = prim.material;
-      // Mirroring X turns every triangle inside out: swap two corners to keep it facing out.
-      for (size_t k = 0; k < indices.size(); k += 3) {
-        mesh.indices.push_back(base + indices[k]);
-        mesh.indices.push_back(base + indices[k + 2]);
-        mesh.indices.push_back(base + indices[k + 1]);
-      }
-      mesh.parts.push_back(part);
+      model->materials_.push_back(std::move(m));
     }
-    model->meshes_.push_back(std::move(mesh));
-  }
 
-  model->nodes_.resize(g.nodes.size());
-  for (size_t i = 0; i < g.nodes.size(); ++i) {
-    const tinygltf::Node& src = g.nodes[i];
-    ModelNode& n = model->nodes_[i];
-    n.name = src.name;
-    n.local = nodeMatrix(src);
-    n.mesh = src.mesh;
-    if (n.mesh >= static_cast<int>(model->meshes_.size())) throw fail("node " + src.name + " names a missing mesh");
-    for (int c : src.children) {
-      if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i))
-        throw fail("node " + src.name + " has a child out of range");
-      if (model->nodes_[static_cast<size_t>(c)].parent >= 0) throw fail("node " + g.nodes[static_cast<size_t>(c)].name + " has two parents");
-      model->nodes_[static_cast<size_t>(c)].parent = static_cast<int>(i);
-      n.children.push_back(c);
+    for (size_t i = 0; i < g.meshes.size(); ++i) {
+      const tinygltf::Mesh& src = g.meshes[i];
+      SourceMesh mesh;
+      for (size_t p = 0; p < src.primitives.size(); ++p) {
+        const tinygltf::Primitive& prim = src.primitives[p];
+        std::string what = "mesh " + src.name + " primitive " + std::to_string(p);
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES) continue;  // points and lines are not drawn
+        auto pos = prim.attributes.find("POSITION");
+        if (pos == prim.attributes.end()) throw fail(what + " has no positions");
+        std::vector<float> positions = readFloats(g, pos->second, 3, what + " positions");
+        size_t count = positions.size() / 3;
+        std::vector<float> normals, uvs;
+        if (auto n = prim.attributes.find("NORMAL"); n != prim.attributes.end())
+          normals = readFloats(g, n->second, 3, what + " normals");
+        if (auto t = prim.attributes.find("TEXCOORD_0"); t != prim.attributes.end())
+          uvs = readFloats(g, t->second, 2, what + " texture coordinates");
+        if ((!normals.empty() && normals.size() != count * 3) || (!uvs.empty() && uvs.size() != count * 2))
+          throw fail(what + ": attributes of different lengths");
+        std::vector<uint32_t> indices;
+        if (prim.indices >= 0) {
+          indices = readIndices(g, prim.indices, what + " indices");
+        } else {
+          indices.resize(count);
+          for (size_t k = 0; k < count; ++k) indices[k] = static_cast<uint32_t>(k);
+        }
+        if (indices.size() % 3) throw fail(what + ": index count is not a multiple of three");
+        for (uint32_t k : indices)
+          if (k >= count) throw fail(what + ": index " + std::to_string(k) + " beyond its " + std::to_string(count) + " vertices");
+        if (prim.material >= static_cast<int>(model->materials_.size())) throw fail(what + " names a missing material");
+
+        auto base = static_cast<uint32_t>(mesh.vertices.size());
+        for (size_t k = 0; k < count; ++k) {
+          MeshVertex v;
+          v.position = Vector3(-positions[k * 3], positions[k * 3 + 1], positions[k * 3 + 2]);
+          if (!normals.empty()) v.normal = Vector3(-normals[k * 3], normals[k * 3 + 1], normals[k * 3 + 2]);
+          else v.normal = Vector3(0, 1, 0);
+          if (!uvs.empty()) v.uv = Vector2(uvs[k * 2], uvs[k * 2 + 1]);
+          mesh.vertices.push_back(v);
+        }
+        MeshPart part;
+        part.firstIndex = static_cast<uint32_t>(mesh.indices.size());
+        part.indexCount = static_cast<uint32_t>(indices.size());
+        part.material = prim.material;
+        // Mirroring X turns every triangle inside out: swap two corners to keep it facing out.
+        for (size_t k = 0; k < indices.size(); k += 3) {
+          mesh.indices.push_back(base + indices[k]);
+          mesh.indices.push_back(base + indices[k + 2]);
+          mesh.indices.push_back(base + indices[k + 1]);
+        }
+        mesh.parts.push_back(part);
+      }
+      model->meshes_.push_back(std::move(mesh));
     }
-  }
-  const std::vector<int>* sceneNodes = nullptr;
-  if (!g.scenes.empty()) sceneNodes = &g.scenes[static_cast<size_t>(std::max(0, g.defaultScene))].nodes;
-  for (size_t i = 0; i < model->nodes_.size(); ++i) {
-    bool inScene = !sceneNodes || std::find(sceneNodes->begin(), sceneNodes->end(), static_cast<int>(i)) != sceneNodes->end();
-    if (model->nodes_[i].parent < 0 && inScene) model->roots_.push_back(static_cast<int>(i));
-  }
-  // A cycle would leave nodes with parents but no way up to a root; walking it would not end.
-  for (size_t i = 0; i < model->nodes_.size(); ++i) {
-    int at = static_cast<int>(i);
-    for (size_t steps = 0; at >= 0; ++steps) {
-      if (steps > model->nodes_.size()) throw fail("node " + model->nodes_[i].name + " is its own ancestor");
-      at = model->nodes_[static_cast<size_t>(at)].parent;
+
+    model->nodes_.resize(g.nodes.size());
+    for (size_t i = 0; i < g.nodes.size(); ++i) {
+      const tinygltf::Node& src = g.nodes[i];
+      ModelNode& n = model->nodes_[i];
+      n.name = src.name;
+      n.local = nodeMatrix(src, "node " + src.name);
+      n.mesh = src.mesh;
+      if (n.mesh >= static_cast<int>(model->meshes_.size())) throw fail("node " + src.name + " names a missing mesh");
+      for (int c : src.children) {
+        if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i))
+          throw fail("node " + src.name + " has a child out of range");
+        if (model->nodes_[static_cast<size_t>(c)].parent >= 0) throw fail("node " + g.nodes[static_cast<size_t>(c)].name + " has two parents");
+        model->nodes_[static_cast<size_t>(c)].parent = static_cast<int>(i);
+        n.children.push_back(c);
+      }
     }
+    const std::vector<int>* sceneNodes = nullptr;
+    if (g.defaultScene >= static_cast<int>(g.scenes.size())) throw fail("the default scene " + std::to_string(g.defaultScene) + " does not exist");
+    if (!g.scenes.empty()) sceneNodes = &g.scenes[static_cast<size_t>(std::max(0, g.defaultScene))].nodes;
+    for (size_t i = 0; i < model->nodes_.size(); ++i) {
+      bool inScene = !sceneNodes || std::find(sceneNodes->begin(), sceneNodes->end(), static_cast<int>(i)) != sceneNodes->end();
+      if (model->nodes_[i].parent < 0 && inScene) model->roots_.push_back(static_cast<int>(i));
+    }
+    // A cycle would leave nodes with parents but no way up to a root; walking it would not end.
+    // A chain deeper than any model needs would overflow the stack of the recursive bake.
+    constexpr size_t kMaxDepth = 256;
+    for (size_t i = 0; i < model->nodes_.size(); ++i) {
+      int at = static_cast<int>(i);
+      for (size_t steps = 0; at >= 0; ++steps) {
+        if (steps > model->nodes_.size()) throw fail("node " + model->nodes_[i].name + " is its own ancestor");
+        if (steps > kMaxDepth) throw fail("node " + model->nodes_[i].name + " is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        at = model->nodes_[static_cast<size_t>(at)].parent;
+      }
+    }
+  } catch (const PartError& e) {
+    throw fail(e.what());
   }
   return model;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/JsonAssetFile.h"
+#include "platform/core/JsonColor.h"
+#include "platform/io/JsonNumber.h"
 #include "platform/ui/IconLibrary.h"
 
 namespace engine {
@@ -21,17 +23,6 @@ std::shared_ptr<Sprite> Sprite::builtIn(const std::string& name) {
 
 namespace {
 
-Color readColor(const nlohmann::json& j) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-    throw std::runtime_error("a colour is [r, g, b] or [r, g, b, a]");
-  Color c;
-  c.r = j[0].get<float>();
-  c.g = j[1].get<float>();
-  c.b = j[2].get<float>();
-  c.a = j.size() == 4 ? j[3].get<float>() : 1.0f;
-  return c;
-}
-
 std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
   if (auto s = Sprite::builtIn(name)) return s;
   namespace fs = std::filesystem;
@@ -44,8 +35,8 @@ std::shared_ptr<Asset> loadSprite(Assets& assets, const std::string& name) {
     for (auto& [key, value] : j.items()) {
       try {
         if (key == "texture") sprite->texture = value.get<std::string>();
-        else if (key == "color") sprite->color = readColor(value);
-        else if (key == "cornerRadius") sprite->cornerRadius = value.get<float>();
+        else if (key == "color") sprite->color = colorFromJson(value);
+        else if (key == "cornerRadius") sprite->cornerRadius = floatFromJson(value);
         else if (key == "style") sprite->style = value.get<std::string>();
         else if (key == "icon") {
           sprite->icon = value.get<std::string>();

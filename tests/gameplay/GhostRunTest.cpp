@@ -29,6 +29,15 @@ TEST(GhostRun, PosesBetweenSamplesAndTheLastAtTheRunsTime) {
   EXPECT_NEAR(glm::angle(run.poseAt(0.125).rotation), 0.3f, 1e-5);
 }
 
+// A file can give an interval so small that the time over it does not fit a pose index; the
+// pose is still the one between the last two samples.
+TEST(GhostRun, ATinyPoseIntervalFromAFileStillGivesThePose) {
+  GhostRun run = straightRun();
+  run.poseInterval = 1e-40f;
+  run.time = 1e30;
+  EXPECT_NEAR(run.poseAt(0.5e30).position.z, 2.25f, 1e-5);
+}
+
 TEST(GhostRun, AFileRoundTripKeepsEveryPoseWithinACentimetre) {
   testsupport::TempFolder dir;
   GhostRun run = straightRun();
@@ -69,6 +78,43 @@ TEST(GhostRun, DamagedFilesAreRefusedWithTheReason) {
     EXPECT_FALSE(GhostRun::load(path, &problem)) << text;
     EXPECT_NE(problem.find(path), std::string::npos) << "names the file: " << problem;
   }
+}
+
+// Numbers that do not fit their field (a float beyond float range, an int beyond int range or
+// with a fraction) are refused naming the field, not narrowed into infinity or a wrapped value.
+TEST(GhostRun, NumbersThatDoNotFitTheirFieldAreRefusedNamingIt) {
+  testsupport::TempFolder dir;
+  const std::string path = dir / "g.json";
+  auto ghost = [](const std::string& format, const std::string& car, const std::string& interval, const std::string& pose) {
+    return "{\"format\": " + format + ", \"level\": \"x\", \"car\": " + car + ", \"paint\": 0, \"poseInterval\": " +
+           interval + ", \"time\": 1, \"poses\": [[0,0,0,1,0,0,0], " + pose + "]}";
+  };
+  const std::string pose = "[1,0,0,1,0,0,0]";
+  struct Case {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {ghost("1", "0", "1e39", pose), "field \"poseInterval\": 1e+39 is out of the float range"},
+      {ghost("1", "0", "-1e300", pose), "field \"poseInterval\""},
+      {ghost("4294967297", "0", "0.05", pose), "field \"format\": 4294967297 is out of the int range"},
+      {ghost("1e30", "0", "0.05", pose), "field \"format\""},
+      {ghost("1", "2.5", "0.05", pose), "field \"car\": expected a whole number"},
+      {ghost("1", "-3000000000", "0.05", pose), "field \"car\""},
+      {ghost("1", "0", "0.05", "[1,0,0,1,0,0,1e39]"), "pose 1: 1e+39 is out of the float range"},
+      {ghost("1", "0", "0.05", "[1,0,\"a\",1,0,0,0]"), "pose 1: expected a number, got \"a\""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::trunc) << c.text;
+    std::string problem;
+    EXPECT_FALSE(GhostRun::load(path, &problem)) << c.text;
+    EXPECT_NE(problem.find(path + ": " + c.reason), std::string::npos) << problem;
+  }
+  // The same file with numbers that fit loads.
+  std::ofstream(path, std::ios::trunc) << ghost("1", "2.0", "0.05", pose);
+  std::string problem;
+  std::optional<GhostRun> fits = GhostRun::load(path, &problem);
+  ASSERT_TRUE(fits) << problem;
+  EXPECT_EQ(fits->car, 2);
 }
 
 }  // namespace

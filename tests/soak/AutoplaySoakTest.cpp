@@ -3,8 +3,11 @@
 // won without an error line, and the resident memory may grow by less than 5 % from the end of
 // the second round to the end of the last (the first round warms caches and allocators up).
 // Long: scripts/soak builds it with AddressSanitizer and runs it; it is not part of ctest.
+// SOAK_ROUNDS=N plays N rounds instead (CI plays one under the sanitizers: every level won with
+// no error and no sanitizer report; the memory check needs three rounds or more).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +32,11 @@ using namespace testsupport;
 
 namespace {
 
-constexpr int kRounds = 5;
+int rounds() {
+  const char* text = std::getenv("SOAK_ROUNDS");
+  const int n = text ? std::atoi(text) : 5;
+  return n > 0 ? n : 5;
+}
 
 long residentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -59,6 +66,7 @@ std::vector<LevelCount> shippedLevels(const testsupport::TempFolder& dir, int& c
 }
 
 TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
+  const int kRounds = rounds();
   testsupport::TempFolder dir;
   engine::Log::setConsoleLevel(engine::LogLevel::Error);
   engine::Application::setUrlSink([](const std::string&) {});
@@ -102,12 +110,13 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
   }
   engine::Log::removeListener(listener);
   EXPECT_EQ(errors, "");
+  engine::Application::setUrlSink({});
+  engine::DataFolder::configure({});
+  if (kRounds < 3) return;  // growth from the second round to the last needs a round between them
   ASSERT_GT(resident[1], 0);
   const double growth = static_cast<double>(resident.back() - resident[1]) / static_cast<double>(resident[1]);
   std::cout << "resident memory from round 2 to round " << kRounds << ": " << growth * 100 << " %\n";
   EXPECT_LT(growth, 0.05);
-  engine::Application::setUrlSink({});
-  engine::DataFolder::configure({});
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ TEST_F(LevelRecordsTest, ADamagedFileGivesAWarningAndAnEmptyTableAndLeavesTheSav
       "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": -3, \"par\": 0}}}",   // a negative time
       "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": \"x\", \"par\": 0}}}", // a time of the wrong kind
       "{\"format\": 1, \"levels\": {\"career/1\": {\"time\": 50}}}",               // no par
+      // a format beyond the int range that would wrap round to 1
+      "{\"format\": 4294967297, \"levels\": {\"career/1\": {\"time\": 50, \"par\": 40}}}",
   };
   for (const char* text : damaged) {
     std::ofstream(recordsPath(), std::ios::binary | std::ios::trunc) << text;

@@ -76,6 +76,52 @@ TEST(JsonAssetFile, EveryJsonAssetKindReportsABrokenFileTheSameWay) {
   }
 }
 
+// A number beyond float range would become infinity (and converting it is undefined): every
+// numeric field of a material or a sprite refuses it, naming the file and the field, and takes
+// the largest float itself.
+TEST(JsonAssetFile, NumbersBeyondFloatRangeAreRefusedNamingTheFileAndField) {
+  testsupport::TempFolder dir;
+  std::filesystem::create_directories(dir / "materials");
+  std::filesystem::create_directories(dir / "sprites");
+  struct Case {
+    const char* folder;
+    std::string field;
+    std::string value;
+    std::string reason;  // empty: it loads
+  };
+  const Case cases[] = {
+      {"materials", "color", "[1, 0, 1e39]", "[2]: 1e+39 is out of the float range"},
+      {"materials", "emission", "[-1e300, 0, 0, 1]", "[0]: -1e+300 is out of the float range"},
+      {"materials", "skyTop", "[0, 0, 0, 3.5e38]", "[3]: 3.5e+38 is out of the float range"},
+      {"materials", "skyHorizon", "[0, \"x\", 0]", "[1]: expected a number, got \"x\""},
+      {"materials", "skyBottom", "[0, 0, 0, 0, 0]", "a colour is [r, g, b] or [r, g, b, a], not an array of 5"},
+      {"materials", "smoothness", "1e39", "1e+39 is out of the float range"},
+      {"materials", "smoothness", "true", "expected a number, got true"},
+      {"materials", "mainTextureOffset", "[0, -1e39]", "-1e+39 is out of the float range"},
+      {"materials", "mainTextureScale", "[1e40, 1]", "1e+40 is out of the float range"},
+      {"materials", "smoothness", "3.4028235e38", ""},
+      {"sprites", "color", "[1e39, 1, 1]", "[0]: 1e+39 is out of the float range"},
+      {"sprites", "cornerRadius", "-1e39", "-1e+39 is out of the float range"},
+      {"sprites", "cornerRadius", "[4]", "expected a number, got an array of 1"},
+      {"sprites", "cornerRadius", "-3.4028235e38", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Case" + std::to_string(n++);
+    const std::string file = dir / (std::string(c.folder) + "/" + name + ".json");
+    std::ofstream(file) << "{\"" << c.field << "\": " << c.value << "}";
+    Assets assets(dir.path());
+    const bool material = std::string(c.folder) == "materials";
+    std::string error = errorOf([&] { material ? (void)assets.load<Material>(name) : (void)assets.load<Sprite>(name); });
+    if (c.reason.empty()) {
+      EXPECT_EQ(error, "") << c.field << " " << c.value;
+      continue;
+    }
+    EXPECT_NE(error.find(file + ": field \"" + c.field + "\": " + c.reason), std::string::npos)
+        << c.field << " " << c.value << ": " << error;
+  }
+}
+
 TEST(JsonAssetFile, AFolderWhereTheFileShouldBeIsMissingNotAStreamError) {
   testsupport::TempFolder dir;
   std::filesystem::create_directories(dir / "materials/Odd.json");

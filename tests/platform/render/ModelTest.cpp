@@ -200,6 +200,62 @@ TEST_F(ModelTest, ABrokenFileIsAnErrorNamingIt) {
          return t.write(g, "material.glb");
        },
        "names a missing material"},
+      // What a hand-edited or damaged file can hold that would otherwise be read past its end,
+      // converted out of range or walked too deep.
+      {"a transform beyond float range",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.nodes[0].translation = {0, 1e39, 0};
+         return t.write(g, "far.glb");
+       },
+       "node Parent translation: a number beyond float range"},
+      {"a matrix beyond float range",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.nodes[1].matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -1e300, 1};
+         return t.write(g, "matrix.glb");
+       },
+       "node Child matrix: a number beyond float range"},
+      {"a view of a missing buffer",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.bufferViews[0].buffer = 3;
+         return t.write(g, "buffer.glb");
+       },
+       "positions: no such buffer"},
+      {"an accessor count that wraps the size round",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.accessors[0].count = (size_t(1) << 62) + 1;
+         return t.write(g, "count.glb");
+       },
+       "positions: runs past its buffer"},
+      {"an accessor offset beyond its view",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.accessors[2].byteOffset = 40;
+         return t.write(g, "offset.glb");
+       },
+       "indices: runs past its buffer"},
+      {"a default scene that does not exist",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         g.defaultScene = 5;
+         return t.write(g, "scene.glb");
+       },
+       "the default scene 5 does not exist"},
+      {"a chain of nodes too deep to bake",
+       [](ModelTest& t) {
+         tinygltf::Model g = triangleModel();
+         for (int i = 0; i < 300; ++i) {
+           tinygltf::Node n;
+           n.name = "Link" + std::to_string(i);
+           g.nodes.back().children = {static_cast<int>(g.nodes.size())};
+           g.nodes.push_back(n);
+         }
+         return t.write(g, "chain.glb");
+       },
+       "nested deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
