@@ -3,10 +3,11 @@
 // won without an error line, and the resident memory may grow by less than 5 % from the end of
 // the second round to the end of the last (the first round warms caches and allocators up).
 // Long: scripts/soak builds it with AddressSanitizer and runs it; it is not part of ctest.
-// SOAK_ROUNDS=N plays N rounds instead (CI plays one under the sanitizers: every level won with
-// no error and no sanitizer report; the memory check needs three rounds or more).
+// SOAK_ROUNDS=N plays N rounds instead, and SOAK_LEVELS=N only the first N levels of each mode
+// (CI's short form under the sanitizers); the memory check needs three rounds or more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +33,11 @@ using namespace testsupport;
 
 namespace {
 
-int rounds() {
-  const char* text = std::getenv("SOAK_ROUNDS");
-  const int n = text ? std::atoi(text) : 5;
-  return n > 0 ? n : 5;
+// A positive count from the environment, or `fallback`.
+int countFromEnvironment(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  const int n = text ? std::atoi(text) : 0;
+  return n > 0 ? n : fallback;
 }
 
 long residentKilobytes() {
@@ -66,7 +68,8 @@ std::vector<LevelCount> shippedLevels(const testsupport::TempFolder& dir, int& c
 }
 
 TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
-  const int kRounds = rounds();
+  const int kRounds = countFromEnvironment("SOAK_ROUNDS", 5);
+  const int levelsPerMode = countFromEnvironment("SOAK_LEVELS", 1000);
   testsupport::TempFolder dir;
   engine::Log::setConsoleLevel(engine::LogLevel::Error);
   engine::Application::setUrlSink([](const std::string&) {});
@@ -83,7 +86,7 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
   int runs = 0;
   for (int round = 1; round <= kRounds; ++round) {
     for (const LevelCount& m : levels) {
-      for (int n = 1; n <= m.levels; ++n) {
+      for (int n = 1; n <= std::min(m.levels, levelsPerMode); ++n) {
         ++runs;
         engine::Preferences::Unload();
         GameManager::ResetToDefaults();
