@@ -1,7 +1,5 @@
 #include "platform/window/GLTextureCache.h"
 
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Model.h"
 #include "platform/window/GLHeaders.h"
+#include "platform/window/ImageFile.h"
 
 namespace engine {
 
@@ -79,17 +78,11 @@ const GLTexture& GLTextureCache::get(const std::string& path) {
     if (!t.id) Log::warning("Texture \"" + path + "\" is not a built-in texture; drawing it white");
   } else {
     std::string full = !path.empty() && path[0] == '/' ? path : contentDir_ + "/" + path;
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-    unsigned char* data = stbi_load(full.c_str(), &w, &h, &channels, 4);
-    stbi_set_flip_vertically_on_load(0);  // the setting is global to stb: leave it as found
-    if (data) {
-      t = upload(data, w, h, true);
-      stbi_image_free(data);
-    } else {
-      Log::warning("Texture " + full + " cannot be loaded (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") +
-                   "); drawing it white");
-    }
+    std::string problem;
+    if (std::optional<ImageFile> image = ImageFile::read(full, &problem))
+      t = upload(image->rgba.data(), image->width, image->height, true);
+    else
+      Log::warning("Texture cannot be loaded, drawing it white: " + problem);
   }
   if (!t.id) {
     static const uint8_t whitePixel[4] = {255, 255, 255, 255};
