@@ -9,6 +9,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/JsonAssetFile.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonNumber.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ Color readPaletteColor(const json& j) {
   float parts[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw std::runtime_error("a colour's parts are numbers");
-    float v = j[i].get<float>();
+    float v = floatFromJson(j[i]);
     if (!std::isfinite(v) || v < 0 || v > 1) throw std::runtime_error("a colour's parts lie in 0..1");
     parts[i] = v;
   }
@@ -49,7 +50,7 @@ Color readPaletteColor(const json& j) {
 
 float readNumber(const json& j, float lo, float hi) {
   if (!j.is_number()) throw std::runtime_error(std::string("a number, not ") + j.type_name());
-  float v = j.get<float>();
+  float v = floatFromJson(j);
   if (!std::isfinite(v) || v < lo || v > hi)
     throw std::runtime_error("must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
   return v;
