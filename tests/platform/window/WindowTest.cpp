@@ -187,7 +187,7 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   // A skid mark on the ground: the strips are drawn between the sky and the see-through surfaces.
   auto* marks = root->AddComponent<StripMesh>();
   marks->quads.push_back({{Vector3(-1, 0.02f, 3), Vector3(1, 0.02f, 3), Vector3(1, 0.02f, 9), Vector3(-1, 0.02f, 9)},
-                          Color(0.1f, 0.1f, 0.1f, 0.8f)});
+                          Color{0.1f, 0.1f, 0.1f, 0.8f}});
 
   const std::string shot = (outputDir() / "window-fixture.png").string();
   std::filesystem::remove(shot);
