@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -50,10 +50,12 @@ class AudioSystem final : public EngineSystem {
 
  private:
   void pushListener();
+  /// The device is new or re-opened: the source's voices are gone, its playback state is not.
+  static void forgetVoices(AudioSource& source);
 
   std::unique_ptr<AudioDevice> device_;
-  std::vector<Ref<AudioSource>> sources_;
-  std::vector<Ref<AudioListener>> listeners_;
+  ComponentRegistry<AudioSource> sources_;
+  ComponentRegistry<AudioListener> listeners_;
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
   int reinitialiseCount_ = 0;

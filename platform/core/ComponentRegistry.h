@@ -33,6 +33,15 @@ class ComponentRegistry {
     items_.resize(keep);
     return out;
   }
+  /// The same for a reader that may not change the list: the freed ones stay until the next
+  /// non-const call.
+  std::vector<T*> live() const {
+    std::vector<T*> out;
+    out.reserve(items_.size());
+    for (const Ref<T>& r : items_)
+      if (T* c = r.get()) out.push_back(c);
+    return out;
+  }
   size_t size() const { return items_.size(); }
 
  private:

@@ -76,6 +76,11 @@ class Engine {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// The first system of type T of the running engine, or null (also when no engine runs).
+  template <class T>
+  static T* runningSystem() {
+    return exists() ? current().system<T>() : nullptr;
+  }
 
   Scene* activeScene() const { return activeScene_.get(); }
   Scene* persistentScene() const { return persistentScene_.get(); }

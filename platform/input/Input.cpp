@@ -35,10 +35,7 @@ Input::Input() : keys_(kKeyCodeCount), bindings_(GamepadBindings::defaults()) {
 
 Input::~Input() = default;
 
-Input* Input::find() {
-  if (!Engine::exists()) return nullptr;
-  return Engine::current().system<Input>();
-}
+Input* Input::find() { return Engine::runningSystem<Input>(); }
 
 Input& Input::get() {
   return Engine::current().ensureSystem<Input>();
@@ -244,165 +241,155 @@ void Input::updateKeyTilt(float dt) {
 
 void Input::apply(const InputEvent& e) {
   using K = InputEvent::Kind;
-  // A release that comes in the frame of its press waits for the next frame, and so does
-  // everything after it on the same key, button or finger (see the header).
-  auto waits = [this](int channel, int i) {
-    return std::find(waiting_.begin(), waiting_.end(), std::make_pair(channel, i)) != waiting_.end();
-  };
-  auto hold = [&](int channel, int i) {
-    if (!waits(channel, i)) waiting_.emplace_back(channel, i);
-    carried_.push_back(e);
-  };
-
   switch (e.kind) {
     case K::KeyDown:
-    case K::KeyUp: {
-      int k = keyIndex(e.key);
-      if (k == 0) {
-        Log::warning("Input: ignored an event for unknown key " + std::to_string(static_cast<int>(e.key)));
-        break;
-      }
-      if (waits(kKeyChannel, k) || (e.kind == K::KeyUp && keys_[k].down)) {
-        hold(kKeyChannel, k);
-        break;
-      }
-      setKeyboard(e.key, e.kind == K::KeyDown);
-      break;
-    }
+    case K::KeyUp: applyKey(e); break;
     case K::MouseDown:
-    case K::MouseUp: {
-      int b = e.index;
-      if (b < 0 || b >= 3) break;
-      // The mouse's stand-in touch must not begin again in the frame it ended.
-      bool fingerGone = e.kind == K::MouseDown && b == 0 && mouseAsTouch && fingerEnded(Touch::kMouseFinger);
-      if (waits(kMouseChannel, b) || (e.kind == K::MouseUp && mouse_[b].down) || fingerGone) {
-        hold(kMouseChannel, b);
-        break;
-      }
-      bool down = e.kind == K::MouseDown;
-      mousePosition_ = e.position;
-      MouseState& m = mouse_[b];
-      if (down && !m.held) m.down = true;
-      if (!down && m.held) m.up = true;
-      bool changed = m.held != down;
-      m.held = down;
-      if (changed) forwardToUI(e);
-      if (changed && b == 0 && mouseAsTouch)
-        touchEvent(down ? InputEvent::touchBegin(Touch::kMouseFinger, e.position)
-                        : InputEvent::touchEnd(Touch::kMouseFinger, e.position));
-      break;
-    }
-    case K::MouseMove:
-      if (waits(kMouseChannel, 0)) {
-        hold(kMouseChannel, 0);
-        break;
-      }
-      mousePosition_ = e.position;
-      forwardToUI(e);
-      if (mouse_[0].held && mouseAsTouch) touchEvent(InputEvent::touchMove(Touch::kMouseFinger, e.position));
-      break;
+    case K::MouseUp: applyMouseButton(e); break;
+    case K::MouseMove: applyMouseMove(e); break;
     case K::TouchBegin:
     case K::TouchMove:
     case K::TouchEnd:
-    case K::TouchCancel: {
-      auto it = std::find_if(touchStates_.begin(), touchStates_.end(),
-                             [&](const TouchState& t) { return t.touch.fingerId == e.index; });
-      bool mustWait = false;
-      if (it != touchStates_.end()) {
-        TouchPhase p = it->touch.phase;
-        bool gone = p == TouchPhase::Ended || p == TouchPhase::Canceled;
-        if (e.kind == K::TouchBegin && gone) mustWait = true;  // the old touch is still reported this frame
-        if ((e.kind == K::TouchEnd || e.kind == K::TouchCancel) && p == TouchPhase::Began) mustWait = true;
-      }
-      if (waits(kFingerChannel, e.index) || mustWait) {
-        hold(kFingerChannel, e.index);
-        break;
-      }
-      touchEvent(e);
-      forwardToUI(e);
-      break;
-    }
-    case K::GamepadConnected: {
-      if (Gamepad* pad = padById(e.index)) {
-        pad->name = e.name;
-        break;
-      }
-      Gamepad pad;
-      pad.id = e.index;
-      pad.name = e.name;
-      gamepads_.push_back(pad);
-      Log::info("Input: gamepad " + std::to_string(e.index) + " connected (" + e.name + ")");
-      break;
-    }
-    case K::GamepadDisconnected: {
-      Gamepad* pad = padById(e.index);
-      if (!pad) break;
-      for (int b = 0; b < kGamepadButtonCount; ++b) setPadButton(*pad, b, false);
-      int id = pad->id;
-      gamepads_.erase(std::remove_if(gamepads_.begin(), gamepads_.end(), [id](const Gamepad& g) { return g.id == id; }),
-                      gamepads_.end());
-      Log::info("Input: gamepad " + std::to_string(id) + " disconnected");
-      break;
-    }
+    case K::TouchCancel: applyTouch(e); break;
+    case K::GamepadConnected: connectPad(e); break;
+    case K::GamepadDisconnected: disconnectPad(e); break;
     case K::GamepadButtonDown:
-    case K::GamepadButtonUp: {
-      Gamepad* pad = padById(e.index);  // events of a pad that is gone are dropped
-      if (!pad || e.part < 0 || e.part >= kGamepadButtonCount) break;
-      bool down = e.kind == K::GamepadButtonDown;
-      int ch = padChannel(e.index, e.part);
-      bool boundKeyJustDown = false;
-      if (!down)
-        for (const auto& b : bindings_.buttons)
-          if (static_cast<int>(b.button) == e.part && keys_[keyIndex(b.key)].down) boundKeyJustDown = true;
-      if (waits(kPadChannel, ch) || boundKeyJustDown) {
-        hold(kPadChannel, ch);
-        break;
-      }
-      setPadButton(*pad, e.part, down);
-      break;
-    }
-    case K::GamepadAxisMotion: {
-      Gamepad* pad = padById(e.index);
-      if (!pad || e.part < 0 || e.part >= kGamepadAxisCount) break;
-      bool trigger = e.part == static_cast<int>(GamepadAxis::TriggerLeft) ||
-                     e.part == static_cast<int>(GamepadAxis::TriggerRight);
-      float v = trigger ? std::clamp(e.value, 0.0f, 1.0f) : std::clamp(e.value, -1.0f, 1.0f);
-      if (trigger && v < triggerDead) v = 0;
-      pad->axes[static_cast<size_t>(e.part)] = v;
-      break;
-    }
-    case K::GamepadSensorReading: {
-      Gamepad* pad = padById(e.index);
-      if (!pad) break;
-      if (e.part == static_cast<int>(GamepadSensor::Accelerometer)) {
-        pad->hasAccelerometer = true;
-        pad->accelerometer = e.reading;
-      } else if (e.part == static_cast<int>(GamepadSensor::Gyroscope)) {
-        pad->hasGyroscope = true;
-        pad->gyroscope = e.reading;
-      }
-      break;
-    }
-    case K::FocusLost:
-      releaseEverything();
-      if (hasFocus_ && pauseOnFocusLoss && Engine::exists()) {
-        hasFocus_ = false;
-        Engine::current().applicationPause(true);
-      }
-      hasFocus_ = false;
-      break;
-    case K::FocusGained:
-      if (!hasFocus_ && pauseOnFocusLoss && Engine::exists()) {
-        hasFocus_ = true;
-        Engine::current().applicationPause(false);
-      }
-      hasFocus_ = true;
-      break;
-    case K::Quit:
-      Application::Quit();
-      break;
+    case K::GamepadButtonUp: applyPadButton(e); break;
+    case K::GamepadAxisMotion: applyPadAxis(e); break;
+    case K::GamepadSensorReading: applyPadSensor(e); break;
+    case K::FocusLost: setFocus(false); break;
+    case K::FocusGained: setFocus(true); break;
+    case K::Quit: Application::Quit(); break;
   }
   publishTouches();
+}
+
+// A release that comes in the frame of its press waits for the next frame, and so does
+// everything after it on the same key, button or finger (see the header).
+bool Input::waits(int channel, int i) const {
+  return std::find(waiting_.begin(), waiting_.end(), std::make_pair(channel, i)) != waiting_.end();
+}
+
+void Input::holdBack(int channel, int i, const InputEvent& e) {
+  if (!waits(channel, i)) waiting_.emplace_back(channel, i);
+  carried_.push_back(e);
+}
+
+void Input::applyKey(const InputEvent& e) {
+  int k = keyIndex(e.key);
+  if (k == 0) {
+    Log::warning("Input: ignored an event for unknown key " + std::to_string(static_cast<int>(e.key)));
+    return;
+  }
+  bool down = e.kind == InputEvent::Kind::KeyDown;
+  if (waits(kKeyChannel, k) || (!down && keys_[k].down)) return holdBack(kKeyChannel, k, e);
+  setKeyboard(e.key, down);
+}
+
+void Input::applyMouseButton(const InputEvent& e) {
+  int b = e.index;
+  if (b < 0 || b >= 3) return;
+  bool down = e.kind == InputEvent::Kind::MouseDown;
+  // The mouse's stand-in touch must not begin again in the frame it ended.
+  bool fingerGone = down && b == 0 && mouseAsTouch && fingerEnded(Touch::kMouseFinger);
+  if (waits(kMouseChannel, b) || (!down && mouse_[b].down) || fingerGone) return holdBack(kMouseChannel, b, e);
+  mousePosition_ = e.position;
+  MouseState& m = mouse_[b];
+  if (down && !m.held) m.down = true;
+  if (!down && m.held) m.up = true;
+  bool changed = m.held != down;
+  m.held = down;
+  if (changed) forwardToUI(e);
+  if (changed && b == 0 && mouseAsTouch)
+    touchEvent(down ? InputEvent::touchBegin(Touch::kMouseFinger, e.position)
+                    : InputEvent::touchEnd(Touch::kMouseFinger, e.position));
+}
+
+void Input::applyMouseMove(const InputEvent& e) {
+  if (waits(kMouseChannel, 0)) return holdBack(kMouseChannel, 0, e);
+  mousePosition_ = e.position;
+  forwardToUI(e);
+  if (mouse_[0].held && mouseAsTouch) touchEvent(InputEvent::touchMove(Touch::kMouseFinger, e.position));
+}
+
+void Input::applyTouch(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  auto it = std::find_if(touchStates_.begin(), touchStates_.end(),
+                         [&](const TouchState& t) { return t.touch.fingerId == e.index; });
+  bool mustWait = false;
+  if (it != touchStates_.end()) {
+    TouchPhase p = it->touch.phase;
+    bool gone = p == TouchPhase::Ended || p == TouchPhase::Canceled;
+    if (e.kind == K::TouchBegin && gone) mustWait = true;  // the old touch is still reported this frame
+    if ((e.kind == K::TouchEnd || e.kind == K::TouchCancel) && p == TouchPhase::Began) mustWait = true;
+  }
+  if (waits(kFingerChannel, e.index) || mustWait) return holdBack(kFingerChannel, e.index, e);
+  touchEvent(e);
+  forwardToUI(e);
+}
+
+void Input::connectPad(const InputEvent& e) {
+  if (Gamepad* pad = padById(e.index)) {
+    pad->name = e.name;
+    return;
+  }
+  Gamepad pad;
+  pad.id = e.index;
+  pad.name = e.name;
+  gamepads_.push_back(pad);
+  Log::info("Input: gamepad " + std::to_string(e.index) + " connected (" + e.name + ")");
+}
+
+void Input::disconnectPad(const InputEvent& e) {
+  Gamepad* pad = padById(e.index);
+  if (!pad) return;
+  for (int b = 0; b < kGamepadButtonCount; ++b) setPadButton(*pad, b, false);
+  int id = pad->id;
+  gamepads_.erase(std::remove_if(gamepads_.begin(), gamepads_.end(), [id](const Gamepad& g) { return g.id == id; }),
+                  gamepads_.end());
+  Log::info("Input: gamepad " + std::to_string(id) + " disconnected");
+}
+
+void Input::applyPadButton(const InputEvent& e) {
+  Gamepad* pad = padById(e.index);  // events of a pad that is gone are dropped
+  if (!pad || e.part < 0 || e.part >= kGamepadButtonCount) return;
+  bool down = e.kind == InputEvent::Kind::GamepadButtonDown;
+  int ch = padChannel(e.index, e.part);
+  bool boundKeyJustDown = false;
+  if (!down)
+    for (const auto& b : bindings_.buttons)
+      if (static_cast<int>(b.button) == e.part && keys_[keyIndex(b.key)].down) boundKeyJustDown = true;
+  if (waits(kPadChannel, ch) || boundKeyJustDown) return holdBack(kPadChannel, ch, e);
+  setPadButton(*pad, e.part, down);
+}
+
+void Input::applyPadAxis(const InputEvent& e) {
+  Gamepad* pad = padById(e.index);
+  if (!pad || e.part < 0 || e.part >= kGamepadAxisCount) return;
+  bool trigger = e.part == static_cast<int>(GamepadAxis::TriggerLeft) || e.part == static_cast<int>(GamepadAxis::TriggerRight);
+  float v = trigger ? std::clamp(e.value, 0.0f, 1.0f) : std::clamp(e.value, -1.0f, 1.0f);
+  if (trigger && v < triggerDead) v = 0;
+  pad->axes[static_cast<size_t>(e.part)] = v;
+}
+
+void Input::applyPadSensor(const InputEvent& e) {
+  Gamepad* pad = padById(e.index);
+  if (!pad) return;
+  if (e.part == static_cast<int>(GamepadSensor::Accelerometer)) {
+    pad->hasAccelerometer = true;
+    pad->accelerometer = e.reading;
+  } else if (e.part == static_cast<int>(GamepadSensor::Gyroscope)) {
+    pad->hasGyroscope = true;
+    pad->gyroscope = e.reading;
+  }
+}
+
+void Input::setFocus(bool focused) {
+  if (!focused) releaseEverything();
+  bool changed = hasFocus_ != focused;
+  // Set before the pause call, so that what the pause runs sees the new focus.
+  hasFocus_ = focused;
+  if (changed && pauseOnFocusLoss && Engine::exists()) Engine::current().applicationPause(!focused);
 }
 
 bool Input::fingerEnded(int finger) const {
@@ -544,23 +531,12 @@ void Input::forwardToUI(const InputEvent& e) {
 
 // ---- on-screen buttons ----
 
-void Input::addButton(TouchControlButton* button) {
-  for (auto& b : buttons_)
-    if (b.get() == button) return;
-  buttons_.emplace_back(button);
-}
+void Input::addButton(TouchControlButton* button) { buttons_.add(button); }
 
-void Input::removeButton(TouchControlButton* button) {
-  buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(),
-                                [button](const Ref<TouchControlButton>& b) { return !b.get() || b.get() == button; }),
-                 buttons_.end());
-}
+void Input::removeButton(TouchControlButton* button) { buttons_.remove(button); }
 
 void Input::pollButtons() {
-  size_t n = buttons_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (TouchControlButton* b = buttons_[i].get()) b->poll(controls_);
-  removeButton(nullptr);
+  for (TouchControlButton* b : buttons_.live()) b->poll(controls_);
 }
 
 }  // namespace engine

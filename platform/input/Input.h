@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/input/ControlBindings.h"
@@ -143,6 +144,21 @@ class Input final : public EngineSystem {
   };
 
   void rollFrame();
+  // One kind of event each, from apply.
+  void applyKey(const InputEvent& e);
+  void applyMouseButton(const InputEvent& e);
+  void applyMouseMove(const InputEvent& e);
+  void applyTouch(const InputEvent& e);
+  void connectPad(const InputEvent& e);
+  void disconnectPad(const InputEvent& e);
+  void applyPadButton(const InputEvent& e);
+  void applyPadAxis(const InputEvent& e);
+  void applyPadSensor(const InputEvent& e);
+  void setFocus(bool focused);
+  /// True when events on this channel wait for the next frame.
+  bool waits(int channel, int i) const;
+  /// Carries the event to the next frame, with everything after it on its channel.
+  void holdBack(int channel, int i, const InputEvent& e);
   void setKeyboard(KeyCode key, bool down);
   void setPadButton(Gamepad& pad, int button, bool down);
   void refreshKey(int code);
@@ -171,7 +187,7 @@ class Input final : public EngineSystem {
   ControlBindings controlBindings_ = ControlBindings::defaults();
   std::vector<InputAxis> axes_;
   TouchControls controls_;
-  std::vector<Ref<TouchControlButton>> buttons_;
+  ComponentRegistry<TouchControlButton> buttons_;
   float keyTilt_ = 0;
   bool hasFocus_ = true;
 

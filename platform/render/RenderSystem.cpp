@@ -19,10 +19,7 @@ namespace engine {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::find() {
-  if (!Engine::exists()) return nullptr;
-  return Engine::current().system<RenderSystem>();
-}
+RenderSystem* RenderSystem::find() { return Engine::runningSystem<RenderSystem>(); }
 
 RenderSystem& RenderSystem::get() {
   return Engine::current().ensureSystem<RenderSystem>();

@@ -11,32 +11,18 @@
 
 namespace engine {
 
-UISystem* UISystem::find() {
-  if (!Engine::exists()) return nullptr;
-  return Engine::current().system<UISystem>();
-}
+UISystem* UISystem::find() { return Engine::runningSystem<UISystem>(); }
 
 UISystem& UISystem::get() {
   return Engine::current().ensureSystem<UISystem>();
 }
 
-void UISystem::addCanvas(Canvas* canvas) {
-  for (auto& c : canvases_)
-    if (c.get() == canvas) return;
-  canvases_.emplace_back(canvas);
-}
+void UISystem::addCanvas(Canvas* canvas) { canvases_.add(canvas); }
 
-void UISystem::removeCanvas(Canvas* canvas) {
-  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
-                                 [canvas](const Ref<Canvas>& c) { return !c.get() || c.get() == canvas; }),
-                  canvases_.end());
-}
+void UISystem::removeCanvas(Canvas* canvas) { canvases_.remove(canvas); }
 
 std::vector<UIElement> UISystem::layout() const {
-  std::vector<Canvas*> list;
-  for (auto& c : canvases_)
-    if (Canvas* canvas = c.get()) list.push_back(canvas);
-  return UILayout::build(list, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  return UILayout::build(canvases_.live(), static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 bool UISystem::screenRect(const GameObject* object, UIRect& out) const {

@@ -6,6 +6,7 @@
 // game time, so the UI works the same at time scale 0.
 #include <vector>
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/math/Math.h"
 #include "platform/core/Ref.h"
@@ -66,7 +67,7 @@ class UISystem final : public EngineSystem {
   void handle(const PointerEvent& e, const std::vector<UIElement>& layout, std::vector<Ref<Button>>& clicks);
   void dragSlider(Component* handler, const std::vector<UIElement>& layout, Vector2 position);
 
-  std::vector<Ref<Canvas>> canvases_;
+  ComponentRegistry<Canvas> canvases_;
   std::vector<PointerEvent> pending_;
   std::vector<PointerState> pointers_;
   Ref<Button> hovered_;

@@ -34,6 +34,12 @@ class SdlEventPump {
   /// Window coordinates to drawable pixels (they differ on high-density screens).
   float scaleX() const;
   float scaleY() const;
+  // The events that need the window or the open pads, from handle.
+  void mouseButton(const SDL_MouseButtonEvent& e);
+  void mouseMotion(const SDL_MouseMotionEvent& e);
+  void finger(const SDL_TouchFingerEvent& e);
+  void padAdded(const SDL_ControllerDeviceEvent& e);
+  void padRemoved(const SDL_ControllerDeviceEvent& e);
 
   SDL_Window* window_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
