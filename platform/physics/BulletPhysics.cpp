@@ -10,11 +10,11 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/GuardedCall.h"
 #include "platform/io/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactTracker.h"
 #include "platform/physics/ExactBoxRay.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -28,63 +28,13 @@ namespace engine {
 using bullet::fromBt;
 using bullet::toBt;
 
-bool BodyRecord::dynamic() const { return !kinematic; }
-
 namespace {
 
 constexpr int kAllGroups = BulletPhysics::kStaticGroup | BulletPhysics::kBodyGroup |
                            BulletPhysics::kStaticTriggerGroup | BulletPhysics::kBodyTriggerGroup;
 constexpr int kStaticMask = BulletPhysics::kBodyGroup | BulletPhysics::kBodyTriggerGroup;
 constexpr int kStaticTriggerMask = BulletPhysics::kBodyGroup | BulletPhysics::kBodyTriggerGroup;
-// Solid contacts closer than this count as touching; a trigger needs real overlap.
-constexpr float kSolidTouch = 0.01f;
 constexpr float kMaxRayLength = 1.0e5f;
-
-struct PairKey {
-  uint64_t a = 0, b = 0;  // collider serials, a < b
-  auto operator<=>(const PairKey&) const = default;
-};
-
-// One side of a pair: enough to deliver a call after the collider may have left the world.
-struct Side {
-  Collider* collider = nullptr;
-  ObjectId colliderId, objectId, bodyObjectId;
-};
-
-struct ActivePair {
-  PairKey key;
-  bool entered = false;  // its enter call has gone out, so it owes an exit
-  Side a, b;
-};
-
-enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
-
-struct ContactEvent {
-  EventKind kind = EventKind::TriggerEnter;
-  PairKey key;
-  Side a, b;
-  bool needsBoth = true;  // skip when either collider left the world before delivery
-  std::vector<ContactPoint> contacts;  // seen from a: normals point from b towards a
-  Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
-};
-
-struct Candidate {
-  PairKey key;
-  ColliderRecord* a = nullptr;
-  ColliderRecord* b = nullptr;
-  bool trigger = false;
-  bool touching = false;
-  std::vector<ContactPoint> contacts;
-};
-
-Side sideOf(const ColliderRecord& c) {
-  Side s;
-  s.collider = c.collider;
-  s.colliderId = c.id;
-  s.objectId = c.objectId;
-  if (c.body) s.bodyObjectId = c.body->objectId;
-  return s;
-}
 
 btTransform bodyFrame(const Vector3& position, const Quaternion& rotation, const Vector3& com) {
   return toBt(position + rotation * com, rotation);
@@ -112,10 +62,7 @@ struct BulletPhysics::Impl {
   std::vector<PhysicsStepListener*> listeners;  // removed ones are nulled, then compacted
   int listenerWalks = 0;
 
-  std::vector<ActivePair> triggerPairs, solidPairs;  // sorted by key
-  std::vector<Candidate> candidates;
-  std::vector<ContactEvent> events;
-  bool dispatching = false;
+  ContactTracker contacts;
 
   Impl() {
     world.setGravity(toBt(gravity));
@@ -134,27 +81,6 @@ struct BulletPhysics::Impl {
   }
 
   // ---- look-ups ----
-
-  ColliderRecord* recordOf(const btCollisionObject* object, int childIndex) const {
-    if (!object) return nullptr;
-    if (object->getUserIndex() == static_cast<int>(RecordKind::Collider))
-      return static_cast<ColliderRecord*>(object->getUserPointer());
-    if (object->getUserIndex() == static_cast<int>(RecordKind::Body)) {
-      auto* b = static_cast<BodyRecord*>(object->getUserPointer());
-      if (b->children.empty()) return nullptr;
-      // A triangle-mesh child reports its triangle rather than its index; such bodies are rare
-      // (kinematic only) and usually have one collider.
-      if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) childIndex = 0;
-      return b->children[childIndex];
-    }
-    return nullptr;
-  }
-
-  bool registered(uint64_t serial) const {
-    auto it = std::lower_bound(colliders.begin(), colliders.end(), serial,
-                               [](const std::unique_ptr<ColliderRecord>& c, uint64_t s) { return c->serial < s; });
-    return it != colliders.end() && (*it)->serial == serial;
-  }
 
   BodyRecord* nearestBody(Collider* collider) const {
     for (Transform* t = collider->transform(); t; t = t->parent())
@@ -391,217 +317,6 @@ struct BulletPhysics::Impl {
       if (b->compoundDirty) rebuildCompound(*b);
   }
 
-  // ---- pairs ----
-
-  // Drops every pair of a collider that leaves the world; returns the exits it owes.
-  std::vector<ContactEvent> dropPairs(uint64_t serial) {
-    std::vector<ContactEvent> exits;
-    auto involves = [serial](const ActivePair& p) { return p.key.a == serial || p.key.b == serial; };
-    for (const ActivePair& p : triggerPairs)
-      if (involves(p) && p.entered) {
-        ContactEvent e;
-        e.kind = EventKind::TriggerExit;
-        e.key = p.key;
-        e.a = p.a;
-        e.b = p.b;
-        e.needsBoth = false;
-        exits.push_back(std::move(e));
-      }
-    std::erase_if(triggerPairs, involves);
-    std::erase_if(solidPairs, involves);
-    return exits;
-  }
-
-  void markEntered(const PairKey& key) {
-    auto it = std::lower_bound(triggerPairs.begin(), triggerPairs.end(), key,
-                               [](const ActivePair& p, const PairKey& k) { return p.key < k; });
-    if (it != triggerPairs.end() && it->key == key) it->entered = true;
-  }
-
-  void gather() {
-    candidates.clear();
-    int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      int n = m->getNumContacts();
-      for (int k = 0; k < n; ++k) {
-        const btManifoldPoint& p = m->getContactPoint(k);
-        ColliderRecord* c0 = recordOf(m->getBody0(), p.m_index0);
-        ColliderRecord* c1 = recordOf(m->getBody1(), p.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
-        if (c0->body && c0->body == c1->body) continue;
-        bool trigger = c0->trigger || c1->trigger;
-        // Static and kinematic bodies touching each other make no collision calls.
-        if (!trigger && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic()))) continue;
-        float d = p.getDistance();
-        Candidate cand;
-        bool swapped = c1->serial < c0->serial;
-        cand.a = swapped ? c1 : c0;
-        cand.b = swapped ? c0 : c1;
-        cand.key = {cand.a->serial, cand.b->serial};
-        cand.trigger = trigger;
-        cand.touching = trigger ? d < 0 : d < kSolidTouch;
-        if (!trigger) {
-          ContactPoint cp;
-          cp.point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
-          // Bullet's normal points from body 1 towards body 0.
-          Vector3 normal = fromBt(p.m_normalWorldOnB);
-          cp.normal = swapped ? -normal : normal;
-          cp.separation = d;
-          cand.contacts.push_back(cp);
-        }
-        candidates.push_back(std::move(cand));
-      }
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
-    // Merge the points of one pair.
-    std::vector<Candidate> merged;
-    for (Candidate& c : candidates) {
-      if (!merged.empty() && merged.back().key == c.key) {
-        merged.back().touching |= c.touching;
-        for (auto& p : c.contacts) merged.back().contacts.push_back(p);
-      } else {
-        merged.push_back(std::move(c));
-      }
-    }
-    candidates.swap(merged);
-
-    std::vector<ContactEvent> enters, stays, exits, collisions;
-    std::vector<ActivePair> nextTriggers, nextSolids;
-    auto findIn = [](std::vector<ActivePair>& v, const PairKey& k) -> ActivePair* {
-      auto it = std::lower_bound(v.begin(), v.end(), k, [](const ActivePair& p, const PairKey& key) { return p.key < key; });
-      return it != v.end() && it->key == k ? &*it : nullptr;
-    };
-    auto velocityOf = [](const ColliderRecord* c) {
-      return c->body ? fromBt(c->body->velocityBeforeStep) : Vector3(0.0f);
-    };
-    for (Candidate& c : candidates) {
-      std::vector<ActivePair>& prev = c.trigger ? triggerPairs : solidPairs;
-      ActivePair* was = findIn(prev, c.key);
-      // A pair begins with real contact and lasts while Bullet keeps any point for it.
-      if (!was && !c.touching) continue;
-      ActivePair now;
-      now.key = c.key;
-      now.a = sideOf(*c.a);
-      now.b = sideOf(*c.b);
-      now.entered = was ? was->entered : false;
-      (c.trigger ? nextTriggers : nextSolids).push_back(now);
-      if (c.trigger) {
-        ContactEvent e;
-        e.kind = was ? EventKind::TriggerStay : EventKind::TriggerEnter;
-        e.key = c.key;
-        e.a = now.a;
-        e.b = now.b;
-        (was ? stays : enters).push_back(std::move(e));
-      } else if (!was) {
-        ContactEvent e;
-        e.kind = EventKind::CollisionEnter;
-        e.key = c.key;
-        e.a = now.a;
-        e.b = now.b;
-        e.contacts = std::move(c.contacts);
-        e.velocityA = velocityOf(c.a);
-        e.velocityB = velocityOf(c.b);
-        collisions.push_back(std::move(e));
-      }
-    }
-    for (const ActivePair& p : triggerPairs)
-      if (p.entered && !findIn(nextTriggers, p.key)) {
-        ContactEvent e;
-        e.kind = EventKind::TriggerExit;
-        e.key = p.key;
-        e.a = p.a;
-        e.b = p.b;
-        exits.push_back(std::move(e));
-      }
-    triggerPairs.swap(nextTriggers);
-    solidPairs.swap(nextSolids);
-    for (auto* group : {&enters, &stays, &exits, &collisions})
-      for (auto& e : *group) events.push_back(std::move(e));
-  }
-
-  // ---- delivery ----
-
-  static Collider* resolveCollider(const Side& s) {
-    Object* o = ObjectTable::instance().resolve(s.colliderId);
-    return o == s.collider ? s.collider : nullptr;
-  }
-
-  template <class F>
-  static void forReceivers(const Side& self, F&& call) {
-    ObjectId targets[2] = {self.objectId, self.bodyObjectId};
-    int count = (self.bodyObjectId.valid() && !(self.bodyObjectId == self.objectId)) ? 2 : 1;
-    for (int t = 0; t < count; ++t) {
-      auto* go = dynamic_cast<GameObject*>(ObjectTable::instance().resolve(targets[t]));
-      if (!go) continue;
-      // Index loop: a handler may add components; destruction waits for the next flush.
-      for (size_t i = 0; i < go->components().size(); ++i) {
-        if (go->isDestroying() || !go->activeInHierarchy()) break;
-        Component* c = go->components()[i].get();
-        if (!c->enabled() || c->isDestroying()) continue;
-        call(c);
-      }
-    }
-  }
-
-  static void sendTrigger(EventKind kind, const Side& self, const Side& other) {
-    Collider* otherCollider = resolveCollider(other);
-    if (!otherCollider) return;
-    forReceivers(self, [&](Component* c) {
-      switch (kind) {
-        case EventKind::TriggerEnter: callGuarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); }); break;
-        case EventKind::TriggerStay: callGuarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); }); break;
-        case EventKind::TriggerExit: callGuarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); }); break;
-        default: break;
-      }
-    });
-  }
-
-  static void sendCollision(const Side& self, const Side& other, const Vector3& selfVelocity, const Vector3& otherVelocity,
-                            const std::vector<ContactPoint>& contacts, bool flip) {
-    Collider* otherCollider = resolveCollider(other);
-    if (!otherCollider) return;
-    Collision collision;
-    collision.collider = otherCollider;
-    collision.rigidbody = otherCollider->attachedRigidbody();
-    collision.relativeVelocity = otherVelocity - selfVelocity;
-    collision.contacts = contacts;
-    if (flip)
-      for (auto& p : collision.contacts) p.normal = -p.normal;
-    forReceivers(self, [&](Component* c) { callGuarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); });
-  }
-
-  void deliver(const ContactEvent& e) {
-    if (e.kind == EventKind::CollisionEnter) {
-      sendCollision(e.a, e.b, e.velocityA, e.velocityB, e.contacts, false);
-      sendCollision(e.b, e.a, e.velocityB, e.velocityA, e.contacts, true);
-    } else {
-      sendTrigger(e.kind, e.a, e.b);
-      sendTrigger(e.kind, e.b, e.a);
-    }
-  }
-
-  void dispatch() {
-    dispatching = true;
-    // Index loop: exits of colliders that leave the world during a call join the end.
-    for (size_t i = 0; i < events.size(); ++i) {
-      ContactEvent e = events[i];
-      if (e.needsBoth && (!registered(e.key.a) || !registered(e.key.b))) continue;
-      if (e.kind == EventKind::TriggerEnter) markEntered(e.key);
-      deliver(e);
-    }
-    events.clear();
-    dispatching = false;
-  }
-
-  void deliverNowOrQueue(std::vector<ContactEvent> exits) {
-    if (dispatching) {
-      for (auto& e : exits) events.push_back(std::move(e));
-      return;
-    }
-    for (auto& e : exits) deliver(e);
-  }
-
   // ---- the step ----
 
   void pushBodyState(BodyRecord& b) {
@@ -742,7 +457,7 @@ struct BulletPhysics::Impl {
     ++steps;
     writeBack();
     forListeners([dt](PhysicsStepListener* l) { l->afterPhysicsStep(dt); });
-    gather();
+    contacts.gather(dispatcher);
   }
 };
 
@@ -751,10 +466,7 @@ struct BulletPhysics::Impl {
 BulletPhysics::BulletPhysics() : impl_(std::make_unique<Impl>()) {}
 BulletPhysics::~BulletPhysics() = default;
 
-BulletPhysics* BulletPhysics::find() {
-  if (!Engine::exists()) return nullptr;
-  return Engine::current().system<BulletPhysics>();
-}
+BulletPhysics* BulletPhysics::find() { return Engine::runningSystem<BulletPhysics>(); }
 
 BulletPhysics& BulletPhysics::require() { return installPhysics(Engine::current()); }
 
@@ -763,7 +475,7 @@ BulletPhysics& installPhysics(Engine& engine) {
 }
 
 void BulletPhysics::fixedStep(float dt) { impl_->step(dt); }
-void BulletPhysics::afterFixedStep() { impl_->dispatch(); }
+void BulletPhysics::afterFixedStep() { impl_->contacts.dispatch(); }
 
 void BulletPhysics::addCollider(Collider* collider) {
   if (collider->record_) return;
@@ -782,10 +494,10 @@ void BulletPhysics::removeCollider(Collider* collider) {
   ColliderRecord* rec = collider->record_;
   if (!rec) return;
   impl_->unplace(*rec, true);
-  std::vector<ContactEvent> exits = impl_->dropPairs(rec->serial);
+  const uint64_t serial = rec->serial;
   collider->record_ = nullptr;
   std::erase_if(impl_->colliders, [rec](const std::unique_ptr<ColliderRecord>& c) { return c.get() == rec; });
-  impl_->deliverNowOrQueue(std::move(exits));
+  impl_->contacts.colliderLeft(serial);
 }
 
 void BulletPhysics::addBody(Rigidbody* body) {
@@ -829,13 +541,12 @@ void BulletPhysics::removeBody(Rigidbody* body) {
 
 namespace {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  const BulletPhysics::Impl* impl;
   int layerMask;
   bool triggers;
   Collider* collider = nullptr;
 
-  RayCallback(const btVector3& from, const btVector3& to, const BulletPhysics::Impl* i, int mask, bool t)
-      : ClosestRayResultCallback(from, to), impl(i), layerMask(mask), triggers(t) {
+  RayCallback(const btVector3& from, const btVector3& to, int mask, bool t)
+      : ClosestRayResultCallback(from, to), layerMask(mask), triggers(t) {
     // Bullet's default ray test against convex shapes is rough; the GJK cast is closer.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -853,7 +564,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
   int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-  ColliderRecord* c = impl->recordOf(r.m_collisionObject, child);
+  ColliderRecord* c = recordOf(r.m_collisionObject, child);
   if (!c) return m_closestHitFraction;
   if (c->trigger && !triggers) return m_closestHitFraction;
   int layer = c->collider->gameObject()->layer();
@@ -870,7 +581,7 @@ bool BulletPhysics::raycast(const Vector3& origin, const Vector3& direction, flo
   Vector3 dir = direction / length;
   float reach = std::min(maxDistance, kMaxRayLength);
   btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  RayCallback cb(from, to, impl_.get(), layerMask, queryTriggers);
+  RayCallback cb(from, to, layerMask, queryTriggers);
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit() || !cb.collider) return false;
   if (hit) {
@@ -897,7 +608,7 @@ btRigidBody* BulletPhysics::bulletBody(const Rigidbody& body) const {
 }
 
 Collider* BulletPhysics::colliderOf(const btCollisionObject* object, int childIndex) const {
-  ColliderRecord* c = impl_->recordOf(object, childIndex);
+  ColliderRecord* c = recordOf(object, childIndex);
   return c ? c->collider : nullptr;
 }
 

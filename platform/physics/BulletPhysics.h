@@ -8,7 +8,8 @@
 // enter, once per pair of colliders, ordered by when the colliders were enabled (never by
 // container order). Each call goes to the enabled components of the collider's object and, when
 // it is another object, of its rigid body's object. A collider that leaves the world (disabled,
-// its object deactivated or destroyed) while inside a trigger sends the exit at once.
+// its object deactivated or destroyed) while inside a trigger sends the exit at once. The pairs
+// and their calls are kept by ContactTracker.
 #include <cstdint>
 #include <memory>
 
@@ -73,9 +74,8 @@ class BulletPhysics final : public EngineSystem {
   /// Builds the bodies and colliders enabled since the last step (also done before queries).
   void syncStructure();
 
-  struct Impl;
-
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

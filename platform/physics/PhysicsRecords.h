@@ -73,4 +73,7 @@ class BodyRecord {
   bool dynamic() const;
 };
 
+/// The collider a Bullet object (and child shape index, for bodies) stands for, or null.
+ColliderRecord* recordOf(const btCollisionObject* object, int childIndex);
+
 }  // namespace engine

@@ -1,0 +1,254 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsRecords.h"
+
+namespace engine {
+
+using bullet::fromBt;
+
+namespace {
+
+using PairKey = ContactTracker::PairKey;
+using Side = ContactTracker::Side;
+using ActivePair = ContactTracker::ActivePair;
+using EventKind = ContactTracker::EventKind;
+using ContactEvent = ContactTracker::ContactEvent;
+
+// Solid contacts closer than this count as touching; a trigger needs real overlap.
+constexpr float kSolidTouch = 0.01f;
+
+Side sideOf(const ColliderRecord& c) {
+  Side s;
+  s.collider = c.collider;
+  s.colliderId = c.id;
+  s.objectId = c.objectId;
+  if (c.body) s.bodyObjectId = c.body->objectId;
+  return s;
+}
+
+ContactEvent eventOf(EventKind kind, const ActivePair& pair) {
+  ContactEvent e;
+  e.kind = kind;
+  e.key = pair.key;
+  e.a = pair.a;
+  e.b = pair.b;
+  return e;
+}
+
+const ActivePair* findIn(const std::vector<ActivePair>& pairs, const PairKey& key) {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const ActivePair& p, const PairKey& k) { return p.key < k; });
+  return it != pairs.end() && it->key == key ? &*it : nullptr;
+}
+
+Vector3 velocityBeforeStep(const ColliderRecord* c) { return c->body ? fromBt(c->body->velocityBeforeStep) : Vector3(0.0f); }
+
+// ---- delivery ----
+
+Collider* resolveCollider(const Side& s) {
+  Object* o = ObjectTable::instance().resolve(s.colliderId);
+  return o == s.collider ? s.collider : nullptr;
+}
+
+template <class F>
+void forReceivers(const Side& self, F&& call) {
+  ObjectId targets[2] = {self.objectId, self.bodyObjectId};
+  int count = (self.bodyObjectId.valid() && !(self.bodyObjectId == self.objectId)) ? 2 : 1;
+  for (int t = 0; t < count; ++t) {
+    auto* go = dynamic_cast<GameObject*>(ObjectTable::instance().resolve(targets[t]));
+    if (!go) continue;
+    // Index loop: a handler may add components; destruction waits for the next flush.
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      if (go->isDestroying() || !go->activeInHierarchy()) break;
+      Component* c = go->components()[i].get();
+      if (!c->enabled() || c->isDestroying()) continue;
+      call(c);
+    }
+  }
+}
+
+void sendTrigger(EventKind kind, const Side& self, const Side& other) {
+  Collider* otherCollider = resolveCollider(other);
+  if (!otherCollider) return;
+  forReceivers(self, [&](Component* c) {
+    switch (kind) {
+      case EventKind::TriggerEnter: callGuarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(otherCollider); }); break;
+      case EventKind::TriggerStay: callGuarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(otherCollider); }); break;
+      case EventKind::TriggerExit: callGuarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(otherCollider); }); break;
+      default: break;
+    }
+  });
+}
+
+void sendCollision(const Side& self, const Side& other, const Vector3& selfVelocity, const Vector3& otherVelocity,
+                   const std::vector<ContactPoint>& contacts, bool flip) {
+  Collider* otherCollider = resolveCollider(other);
+  if (!otherCollider) return;
+  Collision collision;
+  collision.collider = otherCollider;
+  collision.rigidbody = otherCollider->attachedRigidbody();
+  collision.relativeVelocity = otherVelocity - selfVelocity;
+  collision.contacts = contacts;
+  if (flip)
+    for (auto& p : collision.contacts) p.normal = -p.normal;
+  forReceivers(self, [&](Component* c) { callGuarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); });
+}
+
+void deliver(const ContactEvent& e) {
+  if (e.kind == EventKind::CollisionEnter) {
+    sendCollision(e.a, e.b, e.velocityA, e.velocityB, e.contacts, false);
+    sendCollision(e.b, e.a, e.velocityB, e.velocityA, e.contacts, true);
+  } else {
+    sendTrigger(e.kind, e.a, e.b);
+    sendTrigger(e.kind, e.b, e.a);
+  }
+}
+
+}  // namespace
+
+// ---- after the step ----
+
+void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
+  collectPoints(dispatcher);
+  mergePoints();
+  queueChanges();
+}
+
+// One candidate per contact point of two colliders that may make calls.
+void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
+  candidates_.clear();
+  int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int n = m->getNumContacts();
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      ColliderRecord* c0 = recordOf(m->getBody0(), p.m_index0);
+      ColliderRecord* c1 = recordOf(m->getBody1(), p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (c0->body && c0->body == c1->body) continue;
+      bool trigger = c0->trigger || c1->trigger;
+      // Static and kinematic bodies touching each other make no collision calls.
+      if (!trigger && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic()))) continue;
+      float d = p.getDistance();
+      Candidate cand;
+      bool swapped = c1->serial < c0->serial;
+      cand.a = swapped ? c1 : c0;
+      cand.b = swapped ? c0 : c1;
+      cand.key = {cand.a->serial, cand.b->serial};
+      cand.trigger = trigger;
+      cand.touching = trigger ? d < 0 : d < kSolidTouch;
+      if (!trigger) {
+        ContactPoint cp;
+        cp.point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
+        // Bullet's normal points from body 1 towards body 0.
+        Vector3 normal = fromBt(p.m_normalWorldOnB);
+        cp.normal = swapped ? -normal : normal;
+        cp.separation = d;
+        cand.contacts.push_back(cp);
+      }
+      candidates_.push_back(std::move(cand));
+    }
+  }
+}
+
+// Sorts the candidates by pair and merges the points of each pair into one.
+void ContactTracker::mergePoints() {
+  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+  std::vector<Candidate> merged;
+  for (Candidate& c : candidates_) {
+    if (!merged.empty() && merged.back().key == c.key) {
+      merged.back().touching |= c.touching;
+      for (auto& p : c.contacts) merged.back().contacts.push_back(p);
+    } else {
+      merged.push_back(std::move(c));
+    }
+  }
+  candidates_.swap(merged);
+}
+
+// Compares this step's pairs with the last step's and queues what changed: all enters, then
+// stays, then exits, then collisions, each in pair order.
+void ContactTracker::queueChanges() {
+  std::vector<ContactEvent> enters, stays, exits, collisions;
+  std::vector<ActivePair> nextTriggers, nextSolids;
+  for (Candidate& c : candidates_) {
+    const ActivePair* was = findIn(c.trigger ? triggerPairs_ : solidPairs_, c.key);
+    // A pair begins with real contact and lasts while Bullet keeps any point for it.
+    if (!was && !c.touching) continue;
+    ActivePair now;
+    now.key = c.key;
+    now.a = sideOf(*c.a);
+    now.b = sideOf(*c.b);
+    now.entered = was ? was->entered : false;
+    (c.trigger ? nextTriggers : nextSolids).push_back(now);
+    if (c.trigger) {
+      (was ? stays : enters).push_back(eventOf(was ? EventKind::TriggerStay : EventKind::TriggerEnter, now));
+    } else if (!was) {
+      ContactEvent e = eventOf(EventKind::CollisionEnter, now);
+      e.contacts = std::move(c.contacts);
+      e.velocityA = velocityBeforeStep(c.a);
+      e.velocityB = velocityBeforeStep(c.b);
+      collisions.push_back(std::move(e));
+    }
+  }
+  for (const ActivePair& p : triggerPairs_)
+    if (p.entered && !findIn(nextTriggers, p.key)) exits.push_back(eventOf(EventKind::TriggerExit, p));
+  triggerPairs_.swap(nextTriggers);
+  solidPairs_.swap(nextSolids);
+  for (auto* group : {&enters, &stays, &exits, &collisions})
+    for (auto& e : *group) events_.push_back(std::move(e));
+}
+
+// ---- delivery ----
+
+void ContactTracker::dispatch() {
+  dispatching_ = true;
+  // Index loop: exits of colliders that leave the world during a call join the end.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    ContactEvent e = events_[i];
+    if (e.needsBoth && (gone(e.key.a) || gone(e.key.b))) continue;
+    if (e.kind == EventKind::TriggerEnter) markEntered(e.key);
+    deliver(e);
+  }
+  events_.clear();
+  left_.clear();
+  dispatching_ = false;
+}
+
+void ContactTracker::colliderLeft(uint64_t serial) {
+  // Only calls still queued can name it; serials are never given out again.
+  if (!events_.empty()) left_.push_back(serial);
+  std::vector<ContactEvent> exits;
+  auto involves = [serial](const ActivePair& p) { return p.key.a == serial || p.key.b == serial; };
+  for (const ActivePair& p : triggerPairs_)
+    if (involves(p) && p.entered) {
+      ContactEvent e = eventOf(EventKind::TriggerExit, p);
+      e.needsBoth = false;
+      exits.push_back(std::move(e));
+    }
+  std::erase_if(triggerPairs_, involves);
+  std::erase_if(solidPairs_, involves);
+  if (dispatching_) {
+    for (auto& e : exits) events_.push_back(std::move(e));
+    return;
+  }
+  for (auto& e : exits) deliver(e);
+}
+
+void ContactTracker::markEntered(const PairKey& key) {
+  auto it = std::lower_bound(triggerPairs_.begin(), triggerPairs_.end(), key,
+                             [](const ActivePair& p, const PairKey& k) { return p.key < k; });
+  if (it != triggerPairs_.end() && it->key == key) it->entered = true;
+}
+
+bool ContactTracker::gone(uint64_t serial) const { return std::find(left_.begin(), left_.end(), serial) != left_.end(); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The physics world's contacts from one step to the next: which pairs of colliders touch, and the
+// calls they owe. After a step, `gather` reads the contact points Bullet kept and queues trigger
+// enter, stay and exit and collision enter, once per pair of colliders, ordered by the colliders'
+// registration serials (never by container order). `dispatch` delivers them after the step, to
+// the enabled components of each collider's object and, when it is another object, of its rigid
+// body's object. A collider that leaves the world (`colliderLeft`) hears none of its queued calls,
+// and the triggers it was inside get their exit at once. Internal to platform/physics.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "platform/physics/Collision.h"
+
+class btCollisionDispatcher;
+
+namespace engine {
+
+class Collider;
+class ColliderRecord;
+
+class ContactTracker {
+ public:
+  /// Reads the contact points Bullet kept after a step and queues the calls they make.
+  void gather(btCollisionDispatcher& dispatcher);
+  /// Delivers the queued calls. A handler may switch colliders off meanwhile: their exits join
+  /// the end of this dispatch, and their queued calls are skipped.
+  void dispatch();
+  /// A collider has left the world: its pairs are forgotten, and the trigger exits they owe go
+  /// out now (or at the end of the dispatch under way).
+  void colliderLeft(uint64_t serial);
+
+  struct PairKey {
+    uint64_t a = 0, b = 0;  // collider serials, a < b
+    auto operator<=>(const PairKey&) const = default;
+  };
+  // One side of a pair: enough to deliver a call after the collider may have left the world.
+  struct Side {
+    Collider* collider = nullptr;
+    ObjectId colliderId, objectId, bodyObjectId;
+  };
+  struct ActivePair {
+    PairKey key;
+    bool entered = false;  // its enter call has gone out, so it owes an exit
+    Side a, b;
+  };
+  enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  struct ContactEvent {
+    EventKind kind = EventKind::TriggerEnter;
+    PairKey key;
+    Side a, b;
+    bool needsBoth = true;  // skip when either collider left the world before delivery
+    std::vector<ContactPoint> contacts;  // seen from a: normals point from b towards a
+    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  };
+
+ private:
+  // The contact points of one pair of colliders, after a step.
+  struct Candidate {
+    PairKey key;
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    bool trigger = false;
+    bool touching = false;
+    std::vector<ContactPoint> contacts;
+  };
+
+  void collectPoints(btCollisionDispatcher& dispatcher);
+  void mergePoints();
+  void queueChanges();
+  void markEntered(const PairKey& key);
+  bool gone(uint64_t serial) const;
+
+  std::vector<ActivePair> triggerPairs_, solidPairs_;  // sorted by key
+  std::vector<Candidate> candidates_;
+  std::vector<ContactEvent> events_;
+  std::vector<uint64_t> left_;  // serials of colliders that left since the last dispatch
+  bool dispatching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Pairs that change while their calls are queued or being delivered.
+#include <gtest/gtest.h>
+
+#include "support/PhysicsTestWorld.h"
+#include "platform/physics/Collider.h"
+
+using namespace testsupport;
+
+namespace engine {
+namespace {
+
+class ContactTrackerTest : public PhysicsTest {};
+
+TEST_F(ContactTrackerTest, AColliderSwitchedOffDuringTheDispatchHearsNoneOfItsQueuedCalls) {
+  // Both cars start inside the zone, so both enters are queued for the same dispatch; the zone
+  // switches the second car off when it hears of the first.
+  GameObject* zone = staticBox("Zone", {0, 5, 0}, {6, 2, 6}, true);
+  auto* zoneProbe = zone->AddComponent<PhysicsProbe>();
+  GameObject* cars[2] = {bodyBox("Car1", {-1, 5, 0}, {1, 1, 1}), bodyBox("Car2", {1, 5, 0}, {1, 1, 1})};
+  PhysicsProbe* carProbes[2];
+  for (int i = 0; i < 2; ++i) {
+    cars[i]->GetComponent<Rigidbody>()->isKinematic = true;
+    carProbes[i] = cars[i]->AddComponent<PhysicsProbe>();
+  }
+  zoneProbe->onEnter = [&cars](Collider* other) {
+    if (other->gameObject() == cars[0]) cars[1]->SetActive(false);
+  };
+  steps(3);
+  EXPECT_EQ(zoneProbe->count("enter Car1"), 1);
+  EXPECT_EQ(zoneProbe->count("enter Car2"), 0) << "its enter was queued, but it left first";
+  EXPECT_EQ(zoneProbe->count("exit Car2"), 0) << "a pair that never entered owes no exit";
+  EXPECT_EQ(carProbes[0]->count("enter Zone"), 1);
+  EXPECT_TRUE(carProbes[1]->calls.empty());
+
+  // Back in the world it is a new pair: one enter, then stays.
+  zoneProbe->onEnter = nullptr;
+  cars[1]->SetActive(true);
+  steps(3);
+  EXPECT_EQ(zoneProbe->count("enter Car2"), 1);
+  EXPECT_EQ(carProbes[1]->count("enter Zone"), 1);
+  EXPECT_GE(zoneProbe->count("stay Car2"), 1);
+}
+
+}  // namespace
+}  // namespace engine
