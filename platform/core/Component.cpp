@@ -14,6 +14,8 @@ std::string Component::fieldOf(const char* field) const {
   return type().name() + "." + field + " on object '" + name() + "'";
 }
 
+bool isOfType(const Component* c, const ComponentType& type) { return c && c->type().isA(type); }
+
 const ComponentType& Component::staticType() {
   static const ComponentType& t = ComponentType::defineRoot("Component");
   return t;

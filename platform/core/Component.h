@@ -9,6 +9,7 @@
 // Routines started on a component stop when it is destroyed or its object is deactivated.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -99,9 +100,27 @@ class Component : public Object {
 /// Declares the type information of a component class; pair with ENGINE_REGISTER_COMPONENT in
 /// the class's .cpp file, which also gives it its serialised fields and invokable methods
 /// through `static void reflect(engine::TypeBuilder<T>&)` when the class declares one.
+/// True when `c` is of `type` or a type derived from it, by the registered type information
+/// (much cheaper than a dynamic_cast, which compares type names).
+bool isOfType(const Component* c, const ComponentType& type);
+
+namespace detail {
+/// T declares its own type information (not only inherited from a registered base).
+template <class T>
+concept OwnComponentType = requires { typename T::ComponentClass; } && std::is_same_v<typename T::ComponentClass, T>;
+}  // namespace detail
+
+/// `c` as a T, or null: by the registered types when T has its own, else by dynamic_cast.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (detail::OwnComponentType<T>) return isOfType(c, T::staticType()) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
+
 #define ENGINE_COMPONENT(Type, BaseType)                                   \
  public:                                                                  \
   using Base = BaseType;                                                  \
+  using ComponentClass = Type;                                            \
   static const ::engine::ComponentType& staticType();                     \
   const ::engine::ComponentType& type() const override { return staticType(); }
 

@@ -53,6 +53,7 @@ const ComponentType& ComponentType::defineRoot(const char* name) {
   auto* type = new ComponentType();
   type->name_ = name;
   type->toSelf_ = [](Component* c) -> void* { return c; };
+  type->isInstance_ = [](const Component* c) { return c != nullptr; };
   return *type;
 }
 

@@ -20,6 +20,9 @@ class ComponentType {
   const ComponentType* base() const { return base_; }
   /// True when this type is `other` or derives from it.
   bool isA(const ComponentType& other) const;
+  /// True when `c` is an instance of this type's class by C++'s own test (dynamic_cast); the
+  /// check that each type names its real base, which isA relies on.
+  bool isInstance(const Component* c) const { return isInstance_(c); }
   bool canCreate() const { return static_cast<bool>(create_); }
   std::unique_ptr<Component> create() const;
 
@@ -48,6 +51,7 @@ class ComponentType {
   const ComponentType* base_ = nullptr;
   std::function<std::unique_ptr<Component>()> create_;
   void* (*toSelf_)(Component*) = nullptr;
+  bool (*isInstance_)(const Component*) = nullptr;
   std::vector<FieldDesc> fields_;
   std::map<std::string, MethodDesc> methods_;
 };
@@ -88,6 +92,7 @@ const ComponentType& ComponentType::define(const char* name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     type->create_ = [] { return std::unique_ptr<Component>(new T()); };
   type->toSelf_ = [](Component* c) -> void* { return static_cast<T*>(c); };
+  type->isInstance_ = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   if constexpr (requires { &T::Update; }) type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (requires { &T::FixedUpdate; })
     type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;

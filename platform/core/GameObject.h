@@ -102,7 +102,7 @@ template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
   for (GameObject* o : loadedObjects(includeInactive))
     for (auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || t->enabled())) return t;
+      if (auto* t = componentAs<T>(c.get()); t && (includeInactive || t->enabled())) return t;
   return nullptr;
 }
 
@@ -111,14 +111,14 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   for (GameObject* o : loadedObjects(includeInactive))
     for (auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
   return out;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = componentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -126,7 +126,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = componentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

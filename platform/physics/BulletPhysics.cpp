@@ -420,6 +420,9 @@ struct BulletPhysics::Impl {
       BodyRecord& b = *bp;
       if (!b.inWorld) continue;
       Rigidbody* rb = b.rb;
+      // A sleeping body did not move, and one moved by game code was woken before the step.
+      if (b.written && b.body->getActivationState() == ISLAND_SLEEPING && !rb->hasMovePosition_ && !rb->hasMoveRotation_)
+        continue;
       Transform* t = rb->transform();
       if (!rb->isKinematic) {
         const btTransform& frame = b.body->getWorldTransform();
