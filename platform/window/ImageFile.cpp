@@ -8,6 +8,16 @@
 
 namespace engine {
 
+namespace {
+
+// stb's reason for the last failure; some damaged files fail with none.
+std::string stbReason(const char* otherwise) {
+  const char* reason = stbi_failure_reason();
+  return reason && *reason ? reason : otherwise;
+}
+
+}  // namespace
+
 std::optional<ImageFile> ImageFile::decode(const unsigned char* bytes, size_t size, std::string* problem) {
   auto fail = [problem](std::string why) -> std::optional<ImageFile> {
     if (problem) *problem = std::move(why);
@@ -17,13 +27,13 @@ std::optional<ImageFile> ImageFile::decode(const unsigned char* bytes, size_t si
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, length, &w, &h, &channels))
-    return fail(stbi_failure_reason() ? stbi_failure_reason() : "not an image");
+    return fail(stbReason("not an image"));
   if (w > kMaxSide || h > kMaxSide)
     return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than " + std::to_string(kMaxSide) + " on a side");
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
   unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
   stbi_set_flip_vertically_on_load(0);  // the setting is global to stb: leave it as found
-  if (!data) return fail(stbi_failure_reason() ? stbi_failure_reason() : "cannot be decoded");
+  if (!data) return fail(stbReason("cannot be decoded"));
   ImageFile image;
   image.width = w;
   image.height = h;
