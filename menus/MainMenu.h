@@ -41,7 +41,7 @@ class MainMenu : public engine::Component {
   void ResetSaveData();
   void UpdateCoins();
   void SoundValueChange();
-  /// The reward handler: detaches one attachment of itself, then grants 1000 coins (not saved).
+  /// The reward handler: detaches one attachment of itself, then grants 1000 coins and saves them at once.
   void RewardPlayer();
 
   void Start() override;

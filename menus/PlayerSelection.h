@@ -42,7 +42,7 @@ class PlayerSelection : public engine::Component {
   void UpdateCoins();
   void SoundValueChange();
   void ShowAds();
-  /// The reward handler: detaches one attachment of itself, then grants 1000 coins (not saved).
+  /// The reward handler: detaches one attachment of itself, then grants 1000 coins and saves them at once.
   void RewardPlayer();
   /// Refreshes the whole display for `current`.
   void GetPlayerInfo();
