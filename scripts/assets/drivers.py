@@ -81,5 +81,5 @@ def person(name, p):
     kit.export(f"models/drivers/{name}.glb")
 
 
-for name, spec in PEOPLE.items():
-    person(name, spec)
+for name, looks in PEOPLE.items():
+    person(name, looks)
