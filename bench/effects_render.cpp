@@ -10,15 +10,14 @@
 // thread; "particles" and "draws" what the renderer drew in the last frame.
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/LevelChoice.h"
@@ -156,41 +155,6 @@ BENCHMARK(BM_EffectsRender)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Two cores (0 and 1, or the two numbers in STUNTCAR_BENCH_CORES, "4,5"), and a display:
-// start again under xvfb-run when there is none.
-void prepareProcess(int argc, char** argv) {
-  if (!std::getenv("STUNTCAR_BENCH_ALL_CORES")) {
-    int a = 0, b = 1;
-    if (const char* cores = std::getenv("STUNTCAR_BENCH_CORES")) std::sscanf(cores, "%d,%d", &a, &b);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(a, &set);
-    CPU_SET(b, &set);
-    sched_setaffinity(0, sizeof set, &set);
-    setenv("LP_NUM_THREADS", "2", 0);
-  }
-  if (std::getenv("DISPLAY") || std::getenv("STUNTCAR_UNDER_XVFB")) return;
-  std::vector<std::string> args = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/proc/self/exe"};
-  if (access(args[0].c_str(), X_OK) != 0) return;  // the benchmark then reports that it has no display
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return;
-  args[4] = std::string(self, static_cast<size_t>(n));
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  std::vector<char*> raw;
-  for (auto& a : args) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  setenv("STUNTCAR_UNDER_XVFB", "1", 1);
-  execv(raw[0], raw.data());
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  prepareProcess(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runRenderBenchmarks(argc, argv); }
