@@ -461,11 +461,12 @@ void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<cons
   glDisable(GL_BLEND);
 }
 
-// Ground strips through the particle program: with no size a vertex stays where it is, and its
-// corner coordinate (the `across` of the strip) softens the strip's edges as it does a particle's.
-void GLRenderer::drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
+void GLRenderer::useParticleProgram(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
   particle_->use();
   particle_->set("uViewProj", viewProj);
+  const Matrix4& v = view.worldToCamera;
+  particle_->set("uCameraRight", Vector3(v[0][0], v[1][0], v[2][0]));
+  particle_->set("uCameraUp", Vector3(v[0][1], v[1][1], v[2][1]));
   particle_->set("uCameraPosition", view.position);
   particle_->set("uFogMode", frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0);
   particle_->set("uFogParams", Vector3(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance));
@@ -473,11 +474,18 @@ void GLRenderer::drawStrips(const RenderFrame& frame, const RenderView& view, co
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+}
+
+// Ground strips through the particle program: with no size a vertex stays where it is, and its
+// corner coordinate (the `across` of the strip) softens the strip's edges as it does a particle's.
+void GLRenderer::drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
+  if (frame.strips.empty()) return;
+  useParticleProgram(frame, view, viewProj);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -2);  // in front of the road they lie on
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   std::vector<float> data;
   for (const RenderStripBatch& batch : frame.strips) {
     if (!(view.cullingMask & (1 << (batch.layer & 31)))) continue;
@@ -497,20 +505,7 @@ void GLRenderer::drawStrips(const RenderFrame& frame, const RenderView& view, co
 
 void GLRenderer::drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj) {
   if (frame.particles.empty()) return;
-  particle_->use();
-  particle_->set("uViewProj", viewProj);
-  const Matrix4& v = view.worldToCamera;
-  particle_->set("uCameraRight", Vector3(v[0][0], v[1][0], v[2][0]));
-  particle_->set("uCameraUp", Vector3(v[0][1], v[1][1], v[2][1]));
-  particle_->set("uCameraPosition", view.position);
-  particle_->set("uFogMode", frame.settings.fog ? static_cast<int>(frame.settings.fogMode) + 1 : 0);
-  particle_->set("uFogParams", Vector3(frame.settings.fogDensity, frame.settings.fogStartDistance, frame.settings.fogEndDistance));
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  useParticleProgram(frame, view, viewProj);
   static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
   std::vector<float> data;
   for (const RenderParticleBatch& batch : frame.particles) {

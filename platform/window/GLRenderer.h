@@ -63,6 +63,8 @@ class GLRenderer final : public RenderBackend {
                    unsigned framebuffer, int w, int h);
   void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);
   void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
+  /// The particle program with the view's uniforms and the see-through depth and blend state.
+  void useParticleProgram(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
   void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
