@@ -160,4 +160,22 @@ std::vector<GameObject*> loadedObjects(bool includeInactive) {
   return out;
 }
 
+GameObject* loadedObjectAt(const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  Engine& e = Engine::current();
+  for (Scene* s : {e.activeScene(), e.persistentScene()})
+    for (GameObject* root : s->roots()) {
+      if (root->isDestroying() || root->name() != rootName) continue;
+      Transform* t = root->transform();
+      for (size_t start = slash; t && start != std::string::npos;) {
+        const size_t next = path.find('/', start + 1);
+        t = t->Find(path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+        start = next;
+      }
+      if (t) return t->gameObject();
+    }
+  return nullptr;
+}
+
 }  // namespace engine

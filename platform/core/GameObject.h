@@ -95,6 +95,9 @@ class GameObject final : public Object {
 
 /// Objects of the loaded scenes in hierarchy order (active ones, or all).
 std::vector<GameObject*> loadedObjects(bool includeInactive);
+/// The object at `path` from a root of the loaded scenes ("Canvas/Hud/Timer"), active or not,
+/// or null: the first root of that name that has the rest of the path below it.
+GameObject* loadedObjectAt(const std::string& path);
 
 // ---- templates ----
 

@@ -79,21 +79,6 @@ class GameRunFixture : public ::testing::Test {
   std::unique_ptr<engine::Engine> eng;
 };
 
-inline engine::GameObject* GameRunFixture::at(const std::string& path) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  for (engine::GameObject* o : engine::loadedObjects(true)) {
-    if (o->transform()->parent() || o->name() != parts[0]) continue;
-    engine::Transform* t = o->transform();
-    for (size_t i = 1; t && i < parts.size(); ++i) t = t->Find(parts[i]);
-    if (t) return t->gameObject();
-  }
-  return nullptr;
-}
+inline engine::GameObject* GameRunFixture::at(const std::string& path) { return engine::loadedObjectAt(path); }
 
 }  // namespace testsupport
