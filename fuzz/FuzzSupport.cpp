@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/io/DataFolder.h"
+#include "platform/io/Log.h"
+
 namespace fuzz {
 
 const std::string& scratchFolder() {
@@ -22,6 +25,15 @@ const std::string& scratchFolder() {
     return pattern;
   }();
   return folder;
+}
+
+void useScratchDataFolders() {
+  static const bool done = [] {
+    engine::Log::setConsoleLevel(engine::LogLevel::Error);
+    engine::DataFolder::configure({scratchFolder(), scratchFolder() + "/config"});
+    return true;
+  }();
+  (void)done;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

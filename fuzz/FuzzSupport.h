@@ -10,6 +10,10 @@ namespace fuzz {
 /// A folder of this process for the files a target writes (in memory when /dev/shm exists).
 const std::string& scratchFolder();
 
+/// Points the game's data and config folders into the scratch folder and quiets the log to
+/// errors, once per process (for targets that read and write the player's files).
+void useScratchDataFolders();
+
 /// Writes `bytes` to `path`, replacing it.
 void writeFile(const std::string& path, const std::string& bytes);
 

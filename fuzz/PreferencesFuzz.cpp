@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/io/DataFolder.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 
@@ -35,12 +34,7 @@ bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
-    engine::DataFolder::configure({fuzz::scratchFolder(), fuzz::scratchFolder() + "/config"});
-    return true;
-  }();
-  (void)ready;
+  fuzz::useScratchDataFolders();
   const std::string input(reinterpret_cast<const char*>(data), size);
   fuzz::writeFile(Preferences::filePath(), input);
   Preferences::Unload();

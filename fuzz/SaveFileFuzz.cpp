@@ -5,7 +5,6 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/io/Log.h"
@@ -25,12 +24,7 @@ SaveData& loadFresh() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
-    engine::DataFolder::configure({fuzz::scratchFolder(), fuzz::scratchFolder() + "/config"});
-    return true;
-  }();
-  (void)ready;
+  fuzz::useScratchDataFolders();
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::string path = SaveLoad::GetSavePath();
   Files::Remove(path + ".bad");
