@@ -2,7 +2,10 @@
 
 #include <stb_image.h>
 
+#include <cctype>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/io/Files.h"
 
@@ -14,6 +17,32 @@ namespace {
 std::string stbReason(const char* otherwise) {
   const char* reason = stbi_failure_reason();
   return reason && *reason ? reason : otherwise;
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// stb grows its buffer for a PNG's image data to the length each chunk claims before it reads
+// the chunk, so a file of a few dozen bytes claiming a 1 GB chunk asks for 2 GB. Walks the
+// chunks up to the end marker and names the first that runs past the end of the file.
+std::string pngChunkOverrun(const unsigned char* bytes, size_t size) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return "";
+  size_t at = 8;
+  while (size - at >= 12) {  // length, type, crc around the data
+    const uint64_t length = bigEndian32(bytes + at);
+    const std::string type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+    if (length > size - at - 12) {
+      std::string printable;
+      for (char c : type) printable += std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
+      return "PNG chunk '" + printable + "' at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+             " bytes; the file has " + std::to_string(size - at - 12) + " after it";
+    }
+    if (type == "IEND") break;
+    at += 12 + length;
+  }
+  return "";  // a file cut short inside a chunk's header is stb's to refuse
 }
 
 }  // namespace
@@ -30,6 +59,7 @@ std::optional<ImageFile> ImageFile::decode(const unsigned char* bytes, size_t si
     return fail(stbReason("not an image"));
   if (w > kMaxSide || h > kMaxSide)
     return fail(std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than " + std::to_string(kMaxSide) + " on a side");
+  if (std::string overrun = pngChunkOverrun(bytes, size); !overrun.empty()) return fail(overrun);
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
   unsigned char* data = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
   stbi_set_flip_vertically_on_load(0);  // the setting is global to stb: leave it as found
