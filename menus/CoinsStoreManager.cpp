@@ -29,8 +29,7 @@ void CoinsStoreManager::UpdateCoins() {
 }
 
 void CoinsStoreManager::RewardVideoCompleted() {
-  SaveData::Instance->Coins += kFreeCoins;
-  SaveLoad::SaveProgress();
+  menus::GrantFreeCoins();
   UpdateCoins();
 }
 

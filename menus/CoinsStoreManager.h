@@ -10,7 +10,6 @@
 class CoinsStoreManager : public engine::Component {
   ENGINE_COMPONENT(CoinsStoreManager, engine::Component)
  public:
-  static constexpr int32_t kFreeCoins = 1000;
   static constexpr float kNoVideoPanelSeconds = 2.0f;
 
   engine::Ref<engine::Text> CoinsText;          // optional

@@ -245,17 +245,12 @@ void LevelSelection::UnlockLeveldReward() {
 void LevelSelection::RewardPlayer() {
   menus::DetachRewardHandler(this, &LevelSelection::RewardPlayer);
   if (FreeCoinPanel) FreeCoinPanel->SetActive(false);
-  SaveData::Instance->Coins += kFreeCoins;
-  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
+  menus::GrantFreeCoins();
   UpdateCoins();
   StartCoroutine(AudioReset());
 }
 
-void LevelSelection::UpdateCoins() {
-  std::string coins = std::to_string(SaveData::Instance->Coins);
-  for (auto& text : CoinsTxt)
-    if (engine::Text* t = text.get()) t->text = coins;
-}
+void LevelSelection::UpdateCoins() { menus::ShowCoins(CoinsTxt); }
 
 void LevelSelection::SoundValueChange() {
   if (auto value = menus::ApplySoundSlider(SoundSlider)) engine::Log::info(menus::FloatText(*value));

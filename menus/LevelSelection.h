@@ -18,7 +18,6 @@
 class LevelSelection : public engine::Component {
   ENGINE_COMPONENT(LevelSelection, engine::Component)
  public:
-  static constexpr int32_t kFreeCoins = 1000;
   // Children of a level button, by position.
   static constexpr int kHighlightChild = 0;
   static constexpr int kStatusChild = 1;

@@ -91,19 +91,14 @@ void MainMenu::ResetSaveData() {
   SaveLoad::LoadProgress();
 }
 
-void MainMenu::UpdateCoins() {
-  std::string coins = std::to_string(SaveData::Instance->Coins);
-  for (auto& text : CoinsTxt)
-    if (engine::Text* t = text.get()) t->text = coins;
-}
+void MainMenu::UpdateCoins() { menus::ShowCoins(CoinsTxt); }
 
 void MainMenu::WatchVideo() { menus::RequestRewardedVideo(this, &MainMenu::RewardPlayer, InfoText.get()); }
 
 void MainMenu::RewardPlayer() {
   menus::DetachRewardHandler(this, &MainMenu::RewardPlayer);
   if (FreeCoinPanel) FreeCoinPanel->SetActive(false);
-  SaveData::Instance->Coins += kFreeCoins;
-  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
+  menus::GrantFreeCoins();
   UpdateCoins();
   StartCoroutine(AudioReset());
 }

@@ -17,8 +17,6 @@
 class MainMenu : public engine::Component {
   ENGINE_COMPONENT(MainMenu, engine::Component)
  public:
-  static constexpr int32_t kFreeCoins = 1000;
-
   std::string NextSceneName;
   std::vector<engine::Ref<engine::AudioSource>> mainAudio;
   engine::Ref<engine::Text> InfoText;

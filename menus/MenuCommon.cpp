@@ -11,6 +11,8 @@
 #include "platform/io/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "state/GameManager.h"
+#include "state/SaveData.h"
+#include "state/SaveLoad.h"
 
 namespace menus {
 
@@ -31,6 +33,17 @@ void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainA
     s->gameObject()->SetActive(false);
     s->gameObject()->SetActive(true);
   }
+}
+
+void GrantFreeCoins() {
+  SaveData::Instance->Coins += kFreeCoins;
+  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
+}
+
+void ShowCoins(const std::vector<engine::Ref<engine::Text>>& texts) {
+  const std::string coins = std::to_string(SaveData::Instance->Coins);
+  for (const auto& text : texts)
+    if (engine::Text* t = text.get()) t->text = coins;
 }
 
 void ShowAdNotFound(engine::Text* infoText) {

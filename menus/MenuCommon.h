@@ -1,7 +1,8 @@
 #pragma once
 // What the menu screens share: the loading read-out, the sound restart after an advert, the
-// rewarded-video request with its "AD NOT FOUND" answer, the Android back key and the links
-// opened outside the game.
+// rewarded-video request with its "AD NOT FOUND" answer, the free coins it pays and the coin
+// read-outs, the Android back key and the links opened outside the game.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,13 @@ bool RequestRewardedVideo(Screen* screen, void (Screen::*handler)(), engine::Tex
 /// still exists.
 template <class Screen>
 void DetachRewardHandler(Screen* screen, void (Screen::*handler)());
+
+/// Coins that a rewarded video watched in a menu pays.
+inline constexpr int32_t kFreeCoins = 1000;
+/// Adds kFreeCoins to the saved balance and writes the save file at once, as a purchase is kept.
+void GrantFreeCoins();
+/// Shows the saved coin balance in each of `texts` that is set.
+void ShowCoins(const std::vector<engine::Ref<engine::Text>>& texts);
 
 /// True while the platform back key (Escape) is held, on Android only.
 bool BackKeyHeld();

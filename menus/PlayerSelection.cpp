@@ -208,18 +208,13 @@ void PlayerSelection::RewardPlayer() {
   menus::DetachRewardHandler(this, &PlayerSelection::RewardPlayer);
   setActive(Selection_UI.FreeCoinDialog, false);
   setActive(Selection_UI.PurchaseDialog, false);
-  SaveData::Instance->Coins += kFreeCoins;
-  SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
+  menus::GrantFreeCoins();
   UpdateCoins();
   setActive(vehicles, true);
   StartCoroutine(AudioReset());
 }
 
-void PlayerSelection::UpdateCoins() {
-  std::string coins = std::to_string(SaveData::Instance->Coins);
-  for (auto& text : Selection_UI.CoinsTxt)
-    if (engine::Text* t = text.get()) t->text = coins;
-}
+void PlayerSelection::UpdateCoins() { menus::ShowCoins(Selection_UI.CoinsTxt); }
 
 void PlayerSelection::SoundValueChange() { menus::ApplySoundSlider(Selection_UI.SoundSlider); }
 

@@ -17,7 +17,6 @@
 class PlayerSelection : public engine::Component {
   ENGINE_COMPONENT(PlayerSelection, engine::Component)
  public:
-  static constexpr int32_t kFreeCoins = 1000;
   static constexpr float kShowRaise = 0.35f;  // the shown car stands this much above where the scene put it
 
   std::vector<engine::Ref<engine::AudioSource>> mainAudio;
