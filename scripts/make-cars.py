@@ -337,6 +337,9 @@ def player_car(m):
 CONFETTI = [[1, 0.25, 0.3, 1], [1, 0.85, 0.2, 1], [0.3, 0.85, 0.4, 1], [0.3, 0.6, 1, 1], [0.9, 0.4, 1, 1],
             [1, 1, 1, 1]]
 
+# Degrees a second that the second cut-scene's fireworks circle its podium.
+FIREWORKS_ORBIT = 30
+
 # The two end cut-scenes: where they stand, the stage and the camera, and what else is in view.
 CUT_SCENES = [
     {"id": "endCut", "name": "EndCutScene", "prefix": "cut", "position": [0, 0, -400],
@@ -349,7 +352,7 @@ CUT_SCENES = [
                           "endColor": [1, 1, 1, 0], "startSize": 0.22, "endSize": 1, "startLifetime": 3,
                           "startSpeed": 6, "spreadAngle": 60, "gravity": 0.2, "drag": 1.2, "maxParticles": 150,
                           "palette": CONFETTI}]}]},
-    # A podium under a finish arch, with fireworks either side and a slower, lower orbit.
+    # A podium under a finish arch, with fireworks either side circling it, and a slower, lower orbit.
     {"id": "endCut2", "name": "EndCutScene2", "prefix": "cut2", "position": [250, 0, -400],
      "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [40, 1, 40],
                "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "materials": ["#2d4a32"]}]},
@@ -360,10 +363,12 @@ CUT_SCENES = [
          box("ArchR", [4.5, 2.5, 3], [0.4, 5, 0.4], "#c02020"),
          box("Banner", [0, 5.2, 3], [9.4, 0.9, 0.2], "#f0f0f0"),
          {"name": "FireworksL", "position": [-6, 3, 6],
-          "components": [{"type": "ParticleSystem", "emissionRate": 60, "startColor": [0.3, 0.8, 1, 1],
+          "components": [{"type": "RotateArounder", "target": "cut2Stage", "speed": FIREWORKS_ORBIT},
+                         {"type": "ParticleSystem", "emissionRate": 60, "startColor": [0.3, 0.8, 1, 1],
                           "endColor": [0.9, 0.2, 1, 0], "additive": True}]},
          {"name": "FireworksR", "position": [6, 3, 6],
-          "components": [{"type": "ParticleSystem", "emissionRate": 60, "startColor": [1, 0.9, 0.3, 1],
+          "components": [{"type": "RotateArounder", "target": "cut2Stage", "speed": FIREWORKS_ORBIT},
+                         {"type": "ParticleSystem", "emissionRate": 60, "startColor": [1, 0.9, 0.3, 1],
                           "endColor": [1, 0.3, 0.1, 0], "additive": True}]}]},
 ]
 

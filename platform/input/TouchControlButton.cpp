@@ -10,7 +10,11 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(TouchControlButton)
 
-void TouchControlButton::reflect(TypeBuilder<TouchControlButton>& t) { t.field("control", &TouchControlButton::control); }
+void TouchControlButton::reflect(TypeBuilder<TouchControlButton>& t) {
+  t.field("control", &TouchControlButton::control)
+      .field("onPress", &TouchControlButton::onPress)
+      .field("onRelease", &TouchControlButton::onRelease);
+}
 
 int TouchControlButton::holder() const { return TouchControls::kCallerHolders + static_cast<int>(id().index); }
 
@@ -35,7 +39,9 @@ void TouchControlButton::OnDisable() {
     if (holding_) input->controls().release(heldControl_, holder());
     input->removeButton(this);
   }
+  const bool wasHolding = holding_;
   holding_ = false;
+  if (wasHolding) onRelease.Invoke();
 }
 
 void TouchControlButton::poll(TouchControls& controls) {
@@ -44,11 +50,13 @@ void TouchControlButton::poll(TouchControls& controls) {
   if (holding_ && (!pressed || heldControl_ != control)) {
     controls.release(heldControl_, holder());
     holding_ = false;
+    onRelease.Invoke();
   }
   if (pressed && !holding_) {
     heldControl_ = control;
     controls.press(control, holder());
     holding_ = true;
+    onPress.Invoke();
   }
 }
 

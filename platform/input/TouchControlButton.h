@@ -2,7 +2,9 @@
 // Makes a UI button an on-screen driving control: the control is held while the button is
 // pressed (by a finger or the mouse) and let go when the press ends, slides off the button, or
 // the button goes away. A tap too short for any frame to see it pressed still gives the control
-// one frame down.
+// one frame down. onPress and onRelease run the scene-wired calls of a hold: when the button
+// takes its control and when it lets it go (a tap too short to be seen pressed runs neither).
+#include "platform/core/CallList.h"
 #include "platform/core/Component.h"
 #include "platform/input/TouchControls.h"
 
@@ -14,6 +16,8 @@ class TouchControlButton : public Component {
   ENGINE_COMPONENT(TouchControlButton, Component)
  public:
   TouchControl control = TouchControl::Accelerate;
+  CallList onPress;    // run when a hold starts
+  CallList onRelease;  // run when it ends, the button going away included
 
   static void reflect(TypeBuilder<TouchControlButton>& t);
 

@@ -1,7 +1,7 @@
 // The shipped gameplay scene from the player's seat: the driver line-up keeps to its drivers,
-// the nitro key and the on-screen nitro button fire the nitro, the last seconds of the clock
-// are heard, the HUD's coin read-out stays clear of its buttons, a rewarded option answers its
-// first press, and the car's log stays small.
+// the nitro key and the on-screen nitro button fire the nitro, the button's hold is flagged and
+// heard, the last seconds of the clock are heard, the HUD's coin read-out stays clear of its
+// buttons, a rewarded option answers its first press, and the car's log stays small.
 #include <gtest/gtest.h>
 
 #include "gameplay/NosBoost.h"
@@ -91,6 +91,37 @@ TEST_F(DrivingPlayTest, HoldingNitroFiresIt) {
     const auto [tank, z] = drive(how);
     EXPECT_LT(tank, 0.6f) << "about 2 s of firing at 0.25 a second";
     EXPECT_GT(z, plainZ + 3.0f) << "the nitro pushes the car on";
+  }
+  EXPECT_EQ(errors(), "");
+}
+
+// The HUD's nitro button, held, raises the game state's nitro-held flag and sounds its press;
+// letting go, or the app going to the background, lowers it and stops the sound.
+TEST_F(DrivingPlayTest, TheNitroButtonsHoldIsFlaggedAndHeard) {
+  _GameController* level = startLevel(CurrentMode::CareerMode, 1);
+  boardAndWaitForTheControls(level);
+  auto* sound = at("GameManagers/NitroButtonSfx")->GetComponent<engine::AudioSource>();
+  GameManager& game = GameManager::Instance();
+  EXPECT_FALSE(game._FieldViewBool);
+  EXPECT_FALSE(sound->enabled()) << "silent until the button is pressed";
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "the app goes to the background" : "the finger lifts");
+    hold("Canvas/Controlls/Nitro", 2);
+    step(2);
+    EXPECT_TRUE(game._FieldViewBool);
+    EXPECT_TRUE(sound->enabled());
+    EXPECT_TRUE(sound->isPlaying());
+    if (background) {
+      eng->applicationPause(true);
+      EXPECT_FALSE(game._FieldViewBool);
+      EXPECT_FALSE(sound->isPlaying());
+      eng->applicationPause(false);
+    }
+    lift(2);
+    step(2);
+    EXPECT_FALSE(game._FieldViewBool);
+    EXPECT_FALSE(sound->enabled());
+    EXPECT_FALSE(sound->isPlaying());
   }
   EXPECT_EQ(errors(), "");
 }

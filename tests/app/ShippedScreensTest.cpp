@@ -1,8 +1,9 @@
 // Every screen of the shipped game, checked against what the player is promised: each screen,
 // panel and control exists and is wired to the operation it stands for (a button's call list, a
-// relay's analytics event), and the screens behave on the shipped content: "AD NOT FOUND" fades
-// in, the splash bar fills, the show car keeps its spot, the purchase dialog's close brings the
-// cars back, and the gameplay scene fades its controls in behind its screen fader.
+// relay's analytics event), and the screens behave on the shipped content: the services made
+// by the first screen stay the only ones, "AD NOT FOUND" fades in, the splash bar fills, the
+// show car keeps its spot, the purchase dialog's close brings the cars back, and the gameplay
+// scene fades its controls in behind its screen fader.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "framework/EnableDisableEventHandler.h"
 #include "framework/ScreenFader.h"
 #include "menus/PlayerSelection.h"
+#include "services/AdsManager_Admob.h"
+#include "services/FbAnalytics.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdsSettings.h"
 #include "platform/core/Component.h"
@@ -236,6 +239,30 @@ TEST_F(ShippedScreensTest, AdNotFoundFadesInAndOut) {
     runFor(2);
     EXPECT_LT(info->color.a, 0.01f) << "gone again";
   }
+  EXPECT_EQ(errors(), "");
+}
+
+// The start-up screens each hold the services (analytics and the ad manager): the first ones
+// made survive every later screen, and the copies the next screens bring destroy themselves, so
+// the game runs with one of each from consent to the main menu.
+TEST_F(ShippedScreensTest, TheServicesMadeFirstStayTheOnlyOnes) {
+  open("Consent");
+  FbAnalytics* analytics = FbAnalytics::Instance();
+  AdsManager_Admob* ads = AdsManager_Admob::Instance();
+  ASSERT_TRUE(analytics && ads);
+  EXPECT_EQ(analytics->gameObject()->scene(), eng->persistentScene()) << "kept across scene loads";
+  auto onlyOnes = [&] {
+    EXPECT_EQ(GameObject::FindObjectsOfType<FbAnalytics>(true), std::vector<FbAnalytics*>{analytics});
+    EXPECT_EQ(GameObject::FindObjectsOfType<AdsManager_Admob>(true), std::vector<AdsManager_Admob*>{ads});
+    EXPECT_EQ(FbAnalytics::Instance(), analytics);
+  };
+  ASSERT_TRUE(at("ConsentCanvas/Dialog/Yes")->GetComponent<engine::Button>()->Click());
+  step(2);
+  ASSERT_EQ(eng->scenes().activeSceneName(), "SplashScreen");
+  onlyOnes();
+  runFor(8);
+  ASSERT_EQ(eng->scenes().activeSceneName(), "CarMenu");
+  onlyOnes();
   EXPECT_EQ(errors(), "");
 }
 

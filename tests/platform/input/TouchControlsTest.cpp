@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "support/InputFixture.h"
@@ -162,6 +163,41 @@ TEST_F(OnScreenButtons, AButtonThatGoesAwayWhileHeldLetsGo) {
   GameObject::Destroy(left->gameObject());
   step(2);
   EXPECT_FALSE(Input::controls().held(TouchControl::SteerLeft));
+}
+
+// The press and release call lists run once per hold, at its edges: a finger that lifts, one
+// that slides off and a button that goes away all end the hold; a tap too quick to be seen
+// pressed runs neither.
+TEST_F(OnScreenButtons, AHoldRunsItsPressAndReleaseCallsOnceEach) {
+  int pressed = 0, released = 0;
+  gas->onPress.AddListener([&] { ++pressed; });
+  gas->onRelease.AddListener([&] { ++released; });
+  struct Ending { const char* name; std::function<void()> end; };
+  const Ending endings[] = {
+      {"lift", [&] { feed(InputEvent::touchEnd(0, gasAt)); }},
+      {"slide off", [&] { feed(InputEvent::touchMove(0, {640, 700})); }},
+      {"the button goes away", [&] { gas->gameObject()->SetActive(false); }},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    pressed = released = 0;
+    gas->gameObject()->SetActive(true);
+    feed(InputEvent::touchBegin(0, gasAt));
+    step(3);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(released, 0);
+    e.end();
+    step(2);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(released, 1);
+    feed(InputEvent::touchEnd(0, {640, 700}));
+    step();
+  }
+  gas->gameObject()->SetActive(true);
+  pressed = released = 0;
+  UISystem::get().tap(gasAt);
+  step(3);
+  EXPECT_EQ(pressed + released, 0) << "a tap only taps the control";
 }
 
 TEST(OnScreenButtonSetup, AControlButtonWithoutAButtonSaysSo) {
