@@ -62,9 +62,14 @@ TEST(ImageFile, APngDecodesBottomRowFirstAndBadFilesAreRefusedWithTheReason) {
       {"empty", "", ""},
       {"too wide", pngHeader(100000, 4), "100000 x 4 pixels, larger than 8192 on a side"},
       {"too tall for its tiny file", pngHeader(8, 30000), "8 x 30000 pixels, larger than 8192 on a side"},
+      // Formats no texture ships in: stb crashes on this damaged PNM header.
+      {"a PNM", "P66666\t6636\t663+3333086", "not a PNG or JPEG image"},
       // Image data claiming 1.8 GB in a 45-byte file: refused before any buffer grows to it.
       {"a chunk longer than the file", pngHeader(1, 1) + std::string("\x70\x00\x00\x00IDAT\0\0\0\0\0\0\0\0", 16),
-       "PNG chunk 'IDAT' at byte 33 claims 1879048192 bytes; the file has 4 after it"},
+       "PNG chunk 'IDAT' at byte 33 claims 1879048192 bytes; the file has 8 after it"},
+      // The same claim cut off one byte after the chunk's type.
+      {"a chunk header at the very end", pngHeader(1, 1) + std::string("\x70\x00\x00\x00IDAT\0", 9),
+       "PNG chunk 'IDAT' at byte 33 claims 1879048192 bytes; the file has 1 after it"},
   };
   for (const Case& c : cases) {
     const std::string path = dir / "bad.png";
