@@ -13,6 +13,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
       .field("interactable", &Button::interactable)
       .field("navigable", &Button::navigable)
       .field("firstFocus", &Button::firstFocus)
+      .field("arrowKey", &Button::arrowKey)
       .field("backButton", &Button::backButton)
       .field("normalColor", &Button::normalColor)
       .field("highlightedColor", &Button::highlightedColor)

@@ -3,6 +3,8 @@
 // its scene-wired calls, then its run-time listeners. The button tints the graphic on its object
 // by state (normal, hovered, pressed, not interactable). A button inside a canvas group that is
 // not interactable does not click. Keyboard and pad navigation: see UINavigation.
+#include <cstdint>
+
 #include "platform/core/CallList.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -10,6 +12,10 @@
 namespace engine {
 
 template <class T> class TypeBuilder;
+
+/// An arrow key (or d-pad direction) that presses a button directly: a screen's previous and
+/// next arrows, so the arrows browse cars or drivers while the focus stays on the main choice.
+enum class ArrowKey : int32_t { None = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
 
 class Button : public Component {
   ENGINE_COMPONENT(Button, Component)
@@ -19,6 +25,7 @@ class Button : public Component {
   bool navigable = true;    // Tab, the arrow keys and the d-pad can focus it
   bool backButton = false;  // the back key (Escape, pad B/Back/Start) presses it when it is the topmost one shown
   bool firstFocus = false;  // the focus starts here when its screen appears (else on the first control)
+  ArrowKey arrowKey = ArrowKey::None;  // this arrow presses it while it can be reached, instead of moving the focus
   Color normalColor = Color::white();
   Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.72f, 0.72f, 0.72f, 1};

@@ -31,6 +31,19 @@ const UIElement* startOf(const std::vector<const UIElement*>& controls) {
   return controls.front();
 }
 
+/// The reachable button that the arrow of `command` presses directly, or null.
+Button* arrowButtonOf(const std::vector<const UIElement*>& controls, NavigationCommand command) {
+  ArrowKey arrow = command == NavigationCommand::Left    ? ArrowKey::Left
+                   : command == NavigationCommand::Right ? ArrowKey::Right
+                   : command == NavigationCommand::Up    ? ArrowKey::Up
+                   : command == NavigationCommand::Down  ? ArrowKey::Down
+                                                         : ArrowKey::None;
+  if (arrow == ArrowKey::None) return nullptr;
+  for (const UIElement* e : controls)
+    if (Button* b = buttonOf(*e); b && b->arrowKey == arrow) return b;
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<const UIElement*> UINavigation::reachable(const std::vector<UIElement>& layout, bool backButtonsOnly) {
@@ -131,6 +144,13 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
       continue;
     }
     if (controls.empty()) continue;
+    auto* slider = dynamic_cast<Slider*>(focus_.get());
+    const bool sliderTakesIt = slider && visible_ && (c == NavigationCommand::Left || c == NavigationCommand::Right);
+    // An arrow that presses a button does so even as the first key: it only browses.
+    if (Button* arrowed = sliderTakesIt ? nullptr : arrowButtonOf(controls, c)) {
+      clicks.emplace_back(arrowed);
+      continue;
+    }
     // The first key only shows where the focus is.
     if (!current || !visible_) {
       if (!current) current = startOf(controls);
@@ -138,7 +158,6 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
       visible_ = true;
       continue;
     }
-    auto* slider = dynamic_cast<Slider*>(focus_.get());
     switch (c) {
       case NavigationCommand::Next:
       case NavigationCommand::Previous: {

@@ -3,10 +3,11 @@
 // Tab / Shift+Tab step through in layout order and the arrow keys or the d-pad move to the
 // nearest control in that direction; Enter, Space or the pad's A press the focused button; the
 // back key (Escape, the pad's B, Back or Start) presses the topmost button marked as a back
-// button. Only controls a tap could reach take part: shown, interactable and not covered by
-// anything that catches presses at their centre, so a dialog over a screen keeps the focus
-// inside the dialog. The focus is drawn only after a navigation key was used; a pointer press
-// hides it again, so mouse and touch players never see it.
+// button. A button marked with an arrow key (a screen's previous and next arrows) is pressed by
+// that arrow directly, unless a focused slider takes it. Only controls a tap could reach take
+// part: shown, interactable and not covered by anything that catches presses at their centre,
+// so a dialog over a screen keeps the focus inside the dialog. The focus is drawn only after a
+// navigation key was used; a pointer press hides it again, so mouse and touch players never see it.
 #include <vector>
 
 #include "platform/core/Ref.h"

@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "gameplay/CharacterSelection.h"
+#include "menus/PlayerSelection.h"
 #include "support/GameRunFixture.h"
 
 using namespace testsupport;
@@ -224,21 +226,56 @@ TEST_F(MenuNavigationTest, EscapeBacksOutOfEachScreen) {
   EXPECT_EQ(errors(), "");
 }
 
-// In a level the driver line-up takes the keyboard: the focus starts on SELECT, the arrows step
-// to the line-up's arrows.
+// In a level the driver line-up takes the keyboard: the focus starts on SELECT, and the left and
+// right arrows step through the drivers while it stays there, so Enter picks the one shown.
 TEST_F(MenuNavigationTest, TheDriverIsChosenFromTheKeyboard) {
   open("GamePlay");
   press(KeyCode::Return);
   EXPECT_EQ(focus(), "LineUpUi/Select");
+  auto* lineUp = at("LineUp")->GetComponent<CharacterSelection>();
   press(KeyCode::RightArrow);
-  EXPECT_EQ(focus(), "LineUpUi/Next");
+  EXPECT_EQ(lineUp->CharIndex, 1);
+  EXPECT_EQ(focus(), "LineUpUi/Select");
+  press(KeyCode::LeftArrow);
+  press(KeyCode::LeftArrow);  // no driver before the first
+  EXPECT_EQ(lineUp->CharIndex, 0);
   EXPECT_FALSE(shown("Canvas/LineUpUi/Prev")) << "no driver before the first, so no arrow to it";
-  press(KeyCode::DownArrow);
   ASSERT_EQ(focus(), "LineUpUi/Select");
   press(KeyCode::Return);
   step();
   EXPECT_TRUE(at("DriverA")->activeSelf()) << "the first driver walks";
   EXPECT_FALSE(shown("Canvas/LineUpUi"));
+  EXPECT_EQ(errors(), "");
+}
+
+// The vehicle screen's arrows show the next and previous car from the first key on, with the
+// focus left on the main choice: DRIVE, or BUY for a locked car (before, Right moved the focus to
+// FREE COINS, the nearest control that way). The volume slider, once focused, still takes them.
+TEST_F(MenuNavigationTest, TheArrowKeysBrowseTheCars) {
+  open("VehicleSelection");
+  auto* cars = at("Controller")->GetComponent<PlayerSelection>();
+  auto* volume = at("Canvas/Sound")->GetComponent<engine::Slider>();
+  ASSERT_TRUE(cars && volume);
+  struct Step {
+    KeyCode key;
+    int car;
+    const char* focused;
+  };
+  for (const Step& s : {Step{KeyCode::RightArrow, 1, ""}, Step{KeyCode::RightArrow, 2, ""},
+                        Step{KeyCode::Return, 2, "Buy"}, Step{KeyCode::LeftArrow, 1, "Buy"},
+                        Step{KeyCode::LeftArrow, 0, "Play"},
+                        // No car before the first, so no arrow: Left moves the focus as anywhere.
+                        Step{KeyCode::LeftArrow, 0, "Back"}}) {
+    SCOPED_TRACE(s.car);
+    press(s.key);
+    EXPECT_EQ(cars->current, s.car);
+    EXPECT_EQ(focus(), s.focused);
+  }
+  const float before = volume->value();
+  engine::UISystem::get().navigation().setFocus(volume);
+  press(KeyCode::LeftArrow);
+  EXPECT_LT(volume->value(), before);
+  EXPECT_EQ(cars->current, 0);
   EXPECT_EQ(errors(), "");
 }
 
