@@ -22,7 +22,10 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
       .field("static", &MeshRenderer::isStatic);
 }
 
-std::shared_ptr<const PartedMesh> MeshRenderer::modelMesh() const { return model ? model->bake(node) : nullptr; }
+std::shared_ptr<const PartedMesh> MeshRenderer::modelMesh() const {
+  if (!model) return nullptr;
+  return posed_ ? posed_ : model->bake(node);
+}
 
 std::string MeshRenderer::validate() const {
   if (model && !model->bake(node)) return "MeshRenderer.node: no node '" + node + "' in " + model->name();

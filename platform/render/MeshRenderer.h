@@ -36,8 +36,12 @@ class MeshRenderer : public Component {
   /// Puts `m` in the first slot (paint variants, outfits).
   void setMaterial(std::shared_ptr<Material> m);
 
-  /// The model's geometry for `node`, merged by material; null without a model.
+  /// The model's geometry for `node`, merged by material (or the posed mesh, when one is set);
+  /// null without a model.
   std::shared_ptr<const PartedMesh> modelMesh() const;
+  /// Draws `mesh` in place of the model's node: a skinned mesh posed each frame (AnimatedSkin).
+  /// Its parts are the node's parts, so the materials slots keep their meaning. Null: the node.
+  void setPosedMesh(std::shared_ptr<const PartedMesh> mesh) { posed_ = std::move(mesh); }
   std::string validate() const override;
 
   static void reflect(TypeBuilder<MeshRenderer>& t);
@@ -49,6 +53,7 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Material> instanced_;  // the copy material() made, while it is still in slot 0
+  std::shared_ptr<const PartedMesh> posed_;
 };
 
 }  // namespace engine

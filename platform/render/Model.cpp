@@ -12,6 +12,7 @@
 #include "platform/core/Assets.h"
 #include "platform/io/JsonFloat.h"
 #include "platform/render/Material.h"
+#include "platform/render/SkinnedMesh.h"
 
 namespace engine {
 
@@ -57,6 +58,22 @@ Matrix4 nodeMatrix(const tinygltf::Node& n, const std::string& what) {
   }
   // Conjugating by the mirror keeps the node's meaning in the mirrored space.
   return kFlipX * m * kFlipX;
+}
+
+// A node's translation, rotation and scale in the engine's mirrored space (see nodeMatrix).
+NodeTRS nodeTRS(const tinygltf::Node& n, const std::string& what) {
+  NodeTRS out;
+  if (n.translation.size() == 3) {
+    Vector3 t = toVector3(n.translation, what + " translation");
+    out.translation = Vector3(-t.x, t.y, t.z);
+  }
+  if (n.rotation.size() == 4) {
+    // Mirroring X keeps a turn about X and reverses turns about Y and Z.
+    out.rotation = Quaternion(toFloat(n.rotation[3], what + " rotation"), toFloat(n.rotation[0], what + " rotation"),
+                              -toFloat(n.rotation[1], what + " rotation"), -toFloat(n.rotation[2], what + " rotation"));
+  }
+  if (n.scale.size() == 3) out.scale = toVector3(n.scale, what + " scale");
+  return out;
 }
 
 // The bytes an accessor reads: `count` elements of `element` bytes, `stride` apart, from `start`.
@@ -119,6 +136,122 @@ std::vector<uint32_t> readIndices(const tinygltf::Model& g, int accessorIndex, c
     if (size == 1) out[i] = p[0];
     else if (size == 2) out[i] = static_cast<uint32_t>(p[0] | (p[1] << 8));
     else std::memcpy(&out[i], p, 4);
+  }
+  return out;
+}
+
+// Reads a JOINTS_0 accessor: four unsigned bytes or shorts per vertex.
+std::vector<std::array<uint16_t, 4>> readJoints(const tinygltf::Model& g, int accessorIndex, const std::string& what) {
+  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size()))
+    throw PartError(what + ": no such accessor");
+  const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(accessorIndex)];
+  if (a.type != TINYGLTF_TYPE_VEC4) throw PartError(what + ": not four joints a vertex");
+  if (a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+    throw PartError(what + ": not stored as unsigned bytes or shorts");
+  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size()))
+    throw PartError(what + ": no buffer view");
+  const tinygltf::BufferView& v = g.bufferViews[static_cast<size_t>(a.bufferView)];
+  const tinygltf::Buffer& b = bufferOf(g, v, what);
+  const size_t size = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ? 1 : 2;
+  size_t stride = v.byteStride ? v.byteStride : size * 4;
+  size_t start = v.byteOffset + a.byteOffset;
+  checkExtent(a, v, b, stride, size * 4, what);
+  std::vector<std::array<uint16_t, 4>> out(a.count);
+  for (size_t i = 0; i < a.count; ++i) {
+    const unsigned char* p = &b.data[start + i * stride];
+    for (size_t k = 0; k < 4; ++k)
+      out[i][k] = size == 1 ? p[k] : static_cast<uint16_t>(p[k * 2] | (p[k * 2 + 1] << 8));
+  }
+  return out;
+}
+
+// The skins: joints and inverse bind matrices, each checked against the file.
+std::vector<ModelSkin> readSkins(const tinygltf::Model& g) {
+  std::vector<ModelSkin> out;
+  for (size_t i = 0; i < g.skins.size(); ++i) {
+    const tinygltf::Skin& src = g.skins[i];
+    const std::string what = "skin " + (src.name.empty() ? std::to_string(i) : src.name);
+    ModelSkin skin;
+    skin.name = src.name;
+    if (src.joints.empty()) throw PartError(what + " joints: none");
+    if (src.joints.size() > 65536) throw PartError(what + " joints: more than a vertex can name");
+    for (int j : src.joints) {
+      if (j < 0 || j >= static_cast<int>(g.nodes.size()))
+        throw PartError(what + " joints: node " + std::to_string(j) + " out of range");
+      skin.joints.push_back(j);
+    }
+    skin.inverseBind.assign(skin.joints.size(), Matrix4(1));
+    if (src.inverseBindMatrices >= 0) {
+      std::vector<float> m = readFloats(g, src.inverseBindMatrices, 16, what + " inverseBindMatrices");
+      if (m.size() / 16 < skin.joints.size())
+        throw PartError(what + " inverseBindMatrices: " + std::to_string(m.size() / 16) + " for " +
+                        std::to_string(skin.joints.size()) + " joints");
+      for (size_t j = 0; j < skin.joints.size(); ++j) {
+        Matrix4 bind;
+        for (int k = 0; k < 16; ++k) {
+          float f = m[j * 16 + static_cast<size_t>(k)];
+          if (!std::isfinite(f)) throw PartError(what + " inverseBindMatrices: a number that is not finite");
+          glm::value_ptr(bind)[k] = f;
+        }
+        skin.inverseBind[j] = kFlipX * bind * kFlipX;
+      }
+    }
+    out.push_back(std::move(skin));
+  }
+  return out;
+}
+
+// The clips: each channel's keys, checked (times that never go back, values of the path's
+// size) and mirrored into the engine's space like the nodes.
+std::vector<ModelAnimation> readAnimations(const tinygltf::Model& g) {
+  std::vector<ModelAnimation> out;
+  for (size_t i = 0; i < g.animations.size(); ++i) {
+    const tinygltf::Animation& src = g.animations[i];
+    ModelAnimation clip;
+    clip.name = src.name.empty() ? "animation " + std::to_string(i) : src.name;
+    const std::string what = "animation " + clip.name;
+    for (size_t c = 0; c < src.channels.size(); ++c) {
+      const tinygltf::AnimationChannel& ch = src.channels[c];
+      const std::string at = what + " channel " + std::to_string(c);
+      ModelChannel channel;
+      if (ch.target_path == "translation") channel.path = ModelChannel::Path::Translation;
+      else if (ch.target_path == "rotation") channel.path = ModelChannel::Path::Rotation;
+      else if (ch.target_path == "scale") channel.path = ModelChannel::Path::Scale;
+      else continue;  // morph target weights: no model of ours has them
+      if (ch.target_node < 0 || ch.target_node >= static_cast<int>(g.nodes.size()))
+        throw PartError(at + " target node: " + std::to_string(ch.target_node) + " out of range");
+      if (g.nodes[static_cast<size_t>(ch.target_node)].matrix.size() == 16)
+        throw PartError(at + " target node: " + g.nodes[static_cast<size_t>(ch.target_node)].name +
+                        " is placed by a matrix, which a clip cannot move");
+      channel.node = ch.target_node;
+      if (ch.sampler < 0 || ch.sampler >= static_cast<int>(src.samplers.size()))
+        throw PartError(at + " sampler: " + std::to_string(ch.sampler) + " out of range");
+      const tinygltf::AnimationSampler& sampler = src.samplers[static_cast<size_t>(ch.sampler)];
+      if (sampler.interpolation == "STEP") channel.step = true;
+      else if (!sampler.interpolation.empty() && sampler.interpolation != "LINEAR")
+        throw PartError(at + " interpolation: " + sampler.interpolation.substr(0, 32) + " is not LINEAR or STEP");
+      channel.times = readFloats(g, sampler.input, 1, at + " input");
+      const int width = channel.path == ModelChannel::Path::Rotation ? 4 : 3;
+      channel.values = readFloats(g, sampler.output, width, at + " output");
+      if (channel.times.empty()) throw PartError(at + " input: no keys");
+      if (channel.values.size() != channel.times.size() * static_cast<size_t>(width))
+        throw PartError(at + " output: " + std::to_string(channel.values.size() / static_cast<size_t>(width)) +
+                        " values for " + std::to_string(channel.times.size()) + " keys");
+      for (size_t k = 0; k < channel.times.size(); ++k) {
+        if (!std::isfinite(channel.times[k]) || channel.times[k] < 0 || (k > 0 && channel.times[k] < channel.times[k - 1]))
+          throw PartError(at + " input: key times must be finite, from 0 and never decreasing");
+      }
+      for (float& v : channel.values)
+        if (!std::isfinite(v)) throw PartError(at + " output: a value that is not finite");
+      for (size_t k = 0; k < channel.times.size(); ++k) {
+        float* v = &channel.values[k * static_cast<size_t>(width)];
+        if (channel.path == ModelChannel::Path::Translation) v[0] = -v[0];
+        if (channel.path == ModelChannel::Path::Rotation) v[1] = -v[1], v[2] = -v[2];
+      }
+      clip.duration = std::max(clip.duration, channel.times.back());
+      clip.channels.push_back(std::move(channel));
+    }
+    out.push_back(std::move(clip));
   }
   return out;
 }
@@ -220,6 +353,29 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
         for (uint32_t k : indices)
           if (k >= count) throw fail(what + ": index " + std::to_string(k) + " beyond its " + std::to_string(count) + " vertices");
         if (prim.material >= static_cast<int>(model->materials_.size())) throw fail(what + " names a missing material");
+        std::vector<std::array<uint16_t, 4>> joints;
+        std::vector<float> weights;
+        auto jointsAt = prim.attributes.find("JOINTS_0");
+        auto weightsAt = prim.attributes.find("WEIGHTS_0");
+        if ((jointsAt == prim.attributes.end()) != (weightsAt == prim.attributes.end()))
+          throw fail(what + ": JOINTS_0 and WEIGHTS_0 come together");
+        if (jointsAt != prim.attributes.end()) {
+          joints = readJoints(g, jointsAt->second, what + " JOINTS_0");
+          weights = readFloats(g, weightsAt->second, 4, what + " WEIGHTS_0");
+          if (joints.size() != count || weights.size() != count * 4) throw fail(what + ": attributes of different lengths");
+          for (size_t k = 0; k < count; ++k) {
+            const float* w = &weights[k * 4];
+            float sum = 0;
+            for (int c = 0; c < 4; ++c) {
+              if (!std::isfinite(w[c]) || w[c] < 0) throw fail(what + " WEIGHTS_0: vertex " + std::to_string(k) + " has a weight below 0 or not finite");
+              sum += w[c];
+            }
+            if (std::fabs(sum - 1) > 0.01f)
+              throw fail(what + " WEIGHTS_0: the weights of vertex " + std::to_string(k) + " sum to " + std::to_string(sum) + ", not 1");
+          }
+        }
+        if (!mesh.vertices.empty() && mesh.joints.empty() != joints.empty())
+          throw fail(what + ": skinned and unskinned primitives in one mesh");
 
         auto base = static_cast<uint32_t>(mesh.vertices.size());
         for (size_t k = 0; k < count; ++k) {
@@ -229,6 +385,10 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
           else v.normal = Vector3(0, 1, 0);
           if (!uvs.empty()) v.uv = Vector2(uvs[k * 2], uvs[k * 2 + 1]);
           mesh.vertices.push_back(v);
+          if (!joints.empty()) {
+            mesh.joints.push_back(joints[k]);
+            mesh.weights.push_back(Vector4(weights[k * 4], weights[k * 4 + 1], weights[k * 4 + 2], weights[k * 4 + 3]));
+          }
         }
         MeshPart part;
         part.firstIndex = static_cast<uint32_t>(mesh.indices.size());
@@ -251,8 +411,12 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
       ModelNode& n = model->nodes_[i];
       n.name = src.name;
       n.local = nodeMatrix(src, "node " + src.name);
+      n.hasMatrix = src.matrix.size() == 16;
+      if (!n.hasMatrix) n.rest = nodeTRS(src, "node " + src.name);
       n.mesh = src.mesh;
       if (n.mesh >= static_cast<int>(model->meshes_.size())) throw fail("node " + src.name + " names a missing mesh");
+      n.skin = src.skin;
+      if (n.skin >= static_cast<int>(g.skins.size())) throw fail("node " + src.name + " skin: " + std::to_string(n.skin) + " out of range");
       for (int c : src.children) {
         if (c < 0 || c >= static_cast<int>(g.nodes.size()) || c == static_cast<int>(i))
           throw fail("node " + src.name + " has a child out of range");
@@ -260,6 +424,19 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
         model->nodes_[static_cast<size_t>(c)].parent = static_cast<int>(i);
         n.children.push_back(c);
       }
+    }
+    model->skins_ = readSkins(g);
+    model->animations_ = readAnimations(g);
+    // A skinned mesh's joints must be joints of the skin its node names.
+    for (const ModelNode& n : model->nodes_) {
+      if (n.mesh < 0 || n.skin < 0) continue;
+      const SourceMesh& mesh = model->meshes_[static_cast<size_t>(n.mesh)];
+      const size_t joints = model->skins_[static_cast<size_t>(n.skin)].joints.size();
+      for (size_t v = 0; v < mesh.joints.size(); ++v)
+        for (uint16_t j : mesh.joints[v])
+          if (j >= joints)
+            throw fail("node " + n.name + " JOINTS_0: vertex " + std::to_string(v) + " names joint " + std::to_string(j) +
+                       ", beyond the skin's " + std::to_string(joints));
     }
     const std::vector<int>* sceneNodes = nullptr;
     if (g.defaultScene >= static_cast<int>(g.scenes.size())) throw fail("the default scene " + std::to_string(g.defaultScene) + " does not exist");
@@ -279,6 +456,10 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
         at = model->nodes_[static_cast<size_t>(at)].parent;
       }
     }
+    for (size_t i = 0; i < model->nodes_.size(); ++i)
+      if (model->nodes_[i].parent < 0) model->parentsFirst_.push_back(static_cast<int>(i));
+    for (size_t k = 0; k < model->parentsFirst_.size(); ++k)
+      for (int c : model->nodes_[static_cast<size_t>(model->parentsFirst_[k])].children) model->parentsFirst_.push_back(c);
   } catch (const PartError& e) {
     throw fail(e.what());
   }
@@ -352,6 +533,68 @@ std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
   }
   if (!out->data.vertices.empty()) out->data.bounds(out->boundsMin, out->boundsMax);
   baked_[node] = out;
+  return out;
+}
+
+const ModelAnimation* Model::findAnimation(const std::string& name) const {
+  for (const ModelAnimation& a : animations_)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+std::vector<NodeTRS> Model::restPose() const {
+  std::vector<NodeTRS> pose(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) pose[i] = nodes_[i].rest;
+  return pose;
+}
+
+std::vector<Matrix4> Model::globalMatrices(const std::vector<NodeTRS>& pose) const {
+  std::vector<Matrix4> global(nodes_.size(), Matrix4(1));
+  for (int i : parentsFirst_) {
+    const ModelNode& n = nodes_[static_cast<size_t>(i)];
+    Matrix4 local = n.hasMatrix || static_cast<size_t>(i) >= pose.size() ? n.local : pose[static_cast<size_t>(i)].matrix();
+    global[static_cast<size_t>(i)] = n.parent < 0 ? local : global[static_cast<size_t>(n.parent)] * local;
+  }
+  return global;
+}
+
+std::shared_ptr<const SkinnedMesh> Model::bakeSkinned(const std::string& node) const {
+  if (auto it = bakedSkins_.find(node); it != bakedSkins_.end()) return it->second;
+  int at = findNode(node);
+  if (at < 0) return nullptr;
+  const ModelNode& n = nodes_[static_cast<size_t>(at)];
+  if (n.mesh < 0 || n.skin < 0 || meshes_[static_cast<size_t>(n.mesh)].joints.empty()) return nullptr;
+  const SourceMesh& mesh = meshes_[static_cast<size_t>(n.mesh)];
+  auto out = std::make_shared<SkinnedMesh>();
+  out->skin = n.skin;
+  // One part per material in the order they first appear, as bake() merges them; vertices keep
+  // their joints and weights. The node's own transform does not apply: its joints place it.
+  std::vector<int> order;
+  for (const MeshPart& part : mesh.parts)
+    if (std::find(order.begin(), order.end(), part.material) == order.end()) order.push_back(part.material);
+  for (int material : order) {
+    MeshPart merged;
+    merged.material = material;
+    merged.firstIndex = static_cast<uint32_t>(out->rest.data.indices.size());
+    std::map<uint32_t, uint32_t> renumber;
+    for (const MeshPart& part : mesh.parts) {
+      if (part.material != material) continue;
+      for (uint32_t k = 0; k < part.indexCount; ++k) {
+        uint32_t src = mesh.indices[part.firstIndex + k];
+        auto [it, added] = renumber.emplace(src, static_cast<uint32_t>(out->rest.data.vertices.size()));
+        if (added) {
+          out->rest.data.vertices.push_back(mesh.vertices[src]);
+          out->joints.push_back(mesh.joints[src]);
+          out->weights.push_back(mesh.weights[src]);
+        }
+        out->rest.data.indices.push_back(it->second);
+      }
+    }
+    merged.indexCount = static_cast<uint32_t>(out->rest.data.indices.size()) - merged.firstIndex;
+    out->rest.parts.push_back(merged);
+  }
+  if (!out->rest.data.vertices.empty()) out->rest.data.bounds(out->rest.boundsMin, out->rest.boundsMax);
+  bakedSkins_[node] = out;
   return out;
 }
 

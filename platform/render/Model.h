@@ -4,10 +4,15 @@
 // draws. Renderers name the model by its path in the content folder ("models/cars/Hatch.glb")
 // and optionally one node of it ("Body"): bake() merges that node's subtree into one mesh with
 // one part per material, so a car body of a dozen Blender objects costs a few draw calls.
+// A node with a skin (joints, inverse bind matrices, per-vertex joints and weights) is also
+// given as a SkinnedMesh by bakeSkinned(), and the file's animation clips are kept by name, so
+// a character can be posed from a clip at a time (SkinnedMesh.h, ModelAnimation.h).
 //
 // glTF is right-handed (a model's front faces +Z, its left side +X); the engine is left-handed
 // with X to the right. Reading mirrors X and reverses the winding, so a model authored facing
 // +Z keeps its front forward and its left wheel on the left.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +20,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/math/Math.h"
+#include "platform/render/ModelAnimation.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace engine {
@@ -40,6 +46,9 @@ struct PartedMesh {
   MeshData data;
   std::vector<MeshPart> parts;
   Vector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+  // Counts changes to the vertices of a mesh that is posed anew each frame (a skinned
+  // character); a GPU copy made at another revision is out of date. Baked meshes stay at 0.
+  uint64_t revision = 0;
   size_t triangles() const { return data.indices.size() / 3; }
 };
 
@@ -48,8 +57,21 @@ struct ModelNode {
   int parent = -1;
   std::vector<int> children;
   Matrix4 local{1};  // relative to the parent, engine coordinates
+  NodeTRS rest;      // the same as translation, rotation and scale (unless given as a matrix)
+  bool hasMatrix = false;  // given as a matrix: clips may not move it
   int mesh = -1;     // index into the file's meshes, -1: none
+  int skin = -1;     // index into Model::skins(), -1: none
 };
+
+/// The joints that bend a skinned mesh: nodes of the model, each with the matrix that takes
+/// the mesh from its bind pose into that joint's space.
+struct ModelSkin {
+  std::string name;
+  std::vector<int> joints;           // node indices
+  std::vector<Matrix4> inverseBind;  // one per joint, engine coordinates
+};
+
+struct SkinnedMesh;
 
 class Model : public Asset {
  public:
@@ -72,11 +94,26 @@ class Model : public Asset {
   /// first material is slot 0); null when no node has that name. Made once.
   std::shared_ptr<const PartedMesh> bake(const std::string& node = "") const;
 
+  const std::vector<ModelSkin>& skins() const { return skins_; }
+  const std::vector<ModelAnimation>& animations() const { return animations_; }
+  /// The clip of that name, null when the file has none.
+  const ModelAnimation* findAnimation(const std::string& name) const;
+  /// Every node's rest transform, the pose clips are applied to.
+  std::vector<NodeTRS> restPose() const;
+  /// Each node's transform in the model's space for `pose` (one entry per node).
+  std::vector<Matrix4> globalMatrices(const std::vector<NodeTRS>& pose) const;
+  /// The skinned mesh of `node`, ready to be posed; null when no node of that name has a mesh
+  /// with a skin. Made once.
+  std::shared_ptr<const SkinnedMesh> bakeSkinned(const std::string& node) const;
+
  private:
   struct SourceMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<MeshPart> parts;
+    // Per vertex when the mesh is skinned (JOINTS_0 and WEIGHTS_0), else empty.
+    std::vector<std::array<uint16_t, 4>> joints;
+    std::vector<Vector4> weights;
   };
   struct Run {
     int material;
@@ -90,7 +127,11 @@ class Model : public Asset {
   std::vector<SourceMesh> meshes_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<std::shared_ptr<const ModelImage>> images_;
+  std::vector<ModelSkin> skins_;
+  std::vector<ModelAnimation> animations_;
+  std::vector<int> parentsFirst_;  // every node, each after its parent
   mutable std::map<std::string, std::shared_ptr<const PartedMesh>> baked_;
+  mutable std::map<std::string, std::shared_ptr<const SkinnedMesh>> bakedSkins_;
 };
 
 }  // namespace engine

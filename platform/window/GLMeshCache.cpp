@@ -30,8 +30,20 @@ const GLMesh& GLMeshCache::get(const std::string& requested) {
 
 const GLMesh& GLMeshCache::get(const std::shared_ptr<const PartedMesh>& mesh) {
   auto it = models_.find(mesh.get());
-  if (it != models_.end()) return it->second.second;
+  if (it != models_.end()) {
+    GLMesh& m = it->second.second;
+    if (m.revision != mesh->revision && mesh->data.vertices.size() * sizeof(MeshVertex) > 0) {
+      // Same triangles, moved vertices: refill the vertex buffer, and the bounds culling uses.
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->data.vertices.size() * sizeof(MeshVertex)),
+                   mesh->data.vertices.data(), GL_DYNAMIC_DRAW);
+      bound(mesh->data, m);
+      m.revision = mesh->revision;
+    }
+    return m;
+  }
   GLMesh m = upload(mesh->data);
+  m.revision = mesh->revision;
   for (const MeshPart& part : mesh->parts)
     m.runs.push_back({static_cast<int>(part.firstIndex), static_cast<int>(part.indexCount)});
   return models_.emplace(mesh.get(), std::make_pair(mesh, m)).first->second.second;
@@ -48,13 +60,18 @@ void GLMeshCache::collect() {
   }
 }
 
-GLMesh GLMeshCache::upload(const MeshData& data) {
-  GLMesh m;
+void GLMeshCache::bound(const MeshData& data, GLMesh& m) {
   Vector3 lo, hi;
   data.bounds(lo, hi);
   if (data.vertices.empty()) lo = hi = Vector3(0);
   m.centre = (lo + hi) * 0.5f;
+  m.radius = 0;
   for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
+}
+
+GLMesh GLMeshCache::upload(const MeshData& data) {
+  GLMesh m;
+  bound(data, m);
   m.indexCount = static_cast<int>(data.indices.size());
 
   glGenVertexArrays(1, &m.vao);

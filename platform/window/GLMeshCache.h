@@ -1,5 +1,6 @@
 #pragma once
 // The built-in meshes on the GPU, uploaded on first use, with a bounding sphere for culling.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct GLMesh {
   std::vector<Run> runs;  // a model's material runs; a built-in mesh has one
   Vector3 centre{0, 0, 0};  // bounding sphere in mesh space
   float radius = 0;
+  uint64_t revision = 0;  // of the PartedMesh uploaded (a skinned mesh is posed anew each frame)
 };
 
 class GLMeshCache {
@@ -32,13 +34,15 @@ class GLMeshCache {
 
   /// The mesh of that name; an unknown name gives the box (the renderer warns at load).
   const GLMesh& get(const std::string& name);
-  /// A model's baked geometry, uploaded once; kept while the cache lives.
+  /// A model's baked geometry, uploaded once and kept while the cache lives; a mesh whose
+  /// revision has moved on (posed again) has its vertices uploaded again.
   const GLMesh& get(const std::shared_ptr<const PartedMesh>& mesh);
   /// Frees the meshes nobody else holds any more (merged static batches made again).
   void collect();
 
  private:
   static GLMesh upload(const MeshData& data);
+  static void bound(const MeshData& data, GLMesh& m);
   static void release(GLMesh& m);
 
   std::map<std::string, GLMesh> meshes_;
