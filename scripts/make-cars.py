@@ -143,7 +143,8 @@ NITRO_FLAME = {"type": "ParticleSystem", "additive": True, "emissionRate": 90, "
                "maxParticles": 24}
 TYRE_SMOKE = {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "emissionRate": 0, "startLifetime": 1.4,
               "startSpeed": 0.8, "startSize": 0.5, "endSize": 3.6, "spreadAngle": 70, "gravity": -0.03, "drag": 1.2,
-              "startColor": [0.72, 0.72, 0.74, 0.32], "endColor": [0.8, 0.8, 0.82, 0], "maxParticles": 64}
+              "startColor": [0.72, 0.72, 0.74, 0.32], "endColor": [0.8, 0.8, 0.82, 0], "maxParticles": 64,
+              "lit": True}
 
 
 def car_prefab(m):
@@ -299,12 +300,10 @@ def driver_parts(d):
 
 
 def walking_driver(d, i):
-    """The driver who walks to the car: the Driver prefab in this driver's looks."""
+    """The driver who walks to the car: the Driver prefab with this driver's skinned model."""
     return {"prefab": "Driver", "id": "driver" + "ABCD"[i], "name": d["name"], "active": False,
             "position": [-6, 0.02, 0.4], "rotation": [0, 90, 0],
-            "overrides": [{"path": "Outfit", "component": "MeshRenderer", "fields": {"materials": [d["outfit"]]}},
-                          {"path": "Head", "component": "MeshRenderer", "fields": {"materials": [d["skin"]]}}],
-            "children": driver_parts(d)[2:]}
+            "overrides": [{"component": "AnimatedSkin", "fields": {"model": "models/drivers/Driver%d.glb" % (i + 1)}}]}
 
 
 def line_up():

@@ -1,21 +1,33 @@
-// The driver in each shipped car: seated on the car's seat point, every driver model's head is
-// under the car's roof and above its doors (seen through the glass, not through the roof), and
-// the body stays within the car's sides. And a walking driver strides, a standing one does not.
+// The four drivers as the shipped game shows them: each is one skinned mesh on an armature with
+// a clip for every motion its animator plays, posed from those clips (the body moves over the
+// walk clip, a walking driver strides, a standing one does not, a runner strides further);
+// seated on the car's seat point, every driver's head is under the car's roof and above its
+// doors, and the whole body stays within the car's sides; and boarding in the shipped level
+// plays the walk (or run), the door, climbing in and sitting, in that order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "gameplay/CarComponents.h"
-#include "gameplay/DriverPose.h"
+#include "gameplay/DriveVehicle.h"
+#include "gameplay/_GameController.h"
+#include "platform/character/AnimatedSkin.h"
 #include "platform/character/Animator.h"
 #include "platform/character/ThirdPersonCharacter.h"
 #include "platform/character/ThirdPersonUserControl.h"
 #include "platform/core/Assets.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchControls.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/SkinnedMesh.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UISystem.h"
 #include "support/GameRunFixture.h"
 
 namespace {
@@ -25,6 +37,10 @@ using engine::Vector3;
 
 struct Box {
   Vector3 lo{1e9f}, hi{-1e9f};
+  void add(Vector3 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
 };
 
 // The world-space box round what a renderer draws.
@@ -32,14 +48,31 @@ Box drawnBounds(engine::GameObject* o) {
   Box b;
   auto* r = o->GetComponent<engine::MeshRenderer>();
   if (!r || !r->modelMesh()) return b;
-  auto mesh = r->modelMesh();
   engine::Matrix4 m = o->transform()->localToWorldMatrix();
-  for (const engine::MeshVertex& v : mesh->data.vertices) {
-    Vector3 p(m * engine::Vector4(v.position, 1));
-    b.lo = glm::min(b.lo, p);
-    b.hi = glm::max(b.hi, p);
-  }
+  for (const engine::MeshVertex& v : r->modelMesh()->data.vertices) b.add(Vector3(m * engine::Vector4(v.position, 1)));
   return b;
+}
+
+// The posed driver's vertices in world space, by the joint each follows most.
+std::map<std::string, Box> bodyParts(engine::AnimatedSkin* skin) {
+  std::map<std::string, Box> parts;
+  const engine::Model& model = *skin->renderer->model;
+  auto skinned = model.bakeSkinned(skin->renderer->node);
+  auto posed = skin->posedMesh();
+  if (!skinned || !posed) return parts;
+  const engine::ModelSkin& joints = model.skins()[static_cast<size_t>(skinned->skin)];
+  engine::Matrix4 m = skin->renderer->transform()->localToWorldMatrix();
+  for (size_t v = 0; v < posed->data.vertices.size(); ++v) {
+    const engine::Vector4& w = skinned->weights[v];
+    int most = 0;
+    for (int k = 1; k < 4; ++k)
+      if (w[k] > w[most]) most = k;
+    const std::string& name = model.nodes()[static_cast<size_t>(joints.joints[skinned->joints[v][static_cast<size_t>(most)]])].name;
+    Vector3 p(m * engine::Vector4(posed->data.vertices[v].position, 1));
+    parts[name].add(p);
+    parts["all"].add(p);
+  }
+  return parts;
 }
 
 std::vector<std::string> carPrefabs() {
@@ -59,6 +92,20 @@ std::vector<std::string> driverModels() {
     found.push_back("models/drivers/" + e.path().filename().string());
   std::sort(found.begin(), found.end());
   return found;
+}
+
+// A driver of the prefab the level uses, as one of the four people, on its own (no walking).
+engine::AnimatedSkin* makeDriver(engine::Engine& eng, const std::string& model, engine::GameObject** out) {
+  engine::GameObject* driver = engine::SceneBuild::instantiatePrefab(eng, "Driver", nullptr);
+  auto* skin = driver->GetComponent<engine::AnimatedSkin>();
+  if (!skin) return nullptr;
+  skin->model = eng.assets().load<engine::Model>(model);
+  skin->Awake();
+  skin->fade = 0;
+  driver->GetComponent<engine::ThirdPersonCharacter>()->setEnabled(false);
+  driver->GetComponent<engine::ThirdPersonUserControl>()->setEnabled(false);
+  *out = driver;
+  return skin;
 }
 
 class SeatedDriverTest : public testsupport::GameRunFixture, public ::testing::WithParamInterface<std::string> {};
@@ -81,30 +128,29 @@ TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
 
   for (const std::string& model : driverModels()) {
     SCOPED_TRACE(model);
-    engine::GameObject* driver = engine::SceneBuild::instantiatePrefab(*eng, "Driver", nullptr);
-    auto* pose = driver->GetComponent<DriverPose>();
-    ASSERT_NE(pose, nullptr);
-    pose->model = eng->assets().load<engine::Model>(model);
-    pose->Awake();
+    engine::GameObject* driver = nullptr;
+    engine::AnimatedSkin* skin = makeDriver(*eng, model, &driver);
+    ASSERT_NE(skin, nullptr);
     driver->transform()->SetParent(seats->sitPoint.get()->transform(), false);
     driver->transform()->setLocalPosition({0, 0, 0});
     driver->transform()->setLocalRotation(engine::Identity());
     auto* animator = driver->GetComponent<engine::Animator>();
     animator->SetFloat("CarStatus", 4);
     animator->Play("Drive Car", 0);
-    pose->LateUpdate();
+    skin->LateUpdate();
+    ASSERT_EQ(skin->clip(), "Sit");
 
+    std::map<std::string, Box> parts = bodyParts(skin);
+    ASSERT_TRUE(parts.count("Head"));
     Box body = drawnBounds(paint);
-    Box head = drawnBounds(pose->head.get()->gameObject());
     float carY = paint->transform()->position().y;  // the model's axle height
-    EXPECT_LT(head.hi.y, body.hi.y - 0.02f) << "through the roof";
-    EXPECT_GT(head.lo.y, carY + 0.35f) << "hidden below the doors";
-    for (engine::Transform* part : {pose->head.get(), pose->armL.get(), pose->armR.get(), pose->legL.get()}) {
-      Box b = drawnBounds(part->gameObject());
-      EXPECT_GT(b.lo.x, body.lo.x) << part->gameObject()->name();
-      EXPECT_LT(b.hi.x, body.hi.x) << part->gameObject()->name();
-      EXPECT_GT(b.lo.z, body.lo.z) << part->gameObject()->name();
-      EXPECT_LT(b.hi.z, body.hi.z) << part->gameObject()->name();
+    EXPECT_LT(parts["Head"].hi.y, body.hi.y - 0.02f) << "through the roof";
+    EXPECT_GT(parts["Head"].lo.y, carY + 0.35f) << "hidden below the doors";
+    for (const auto& [name, b] : parts) {
+      EXPECT_GT(b.lo.x, body.lo.x) << name;
+      EXPECT_LT(b.hi.x, body.hi.x) << name;
+      EXPECT_GT(b.lo.z, body.lo.z) << name;
+      EXPECT_LT(b.hi.z, body.hi.z) << name;
     }
     engine::GameObject::Destroy(driver);
     step();
@@ -114,37 +160,131 @@ TEST_P(SeatedDriverTest, EveryDriverSitsInsideUnderTheRoof) {
 INSTANTIATE_TEST_SUITE_P(Content, SeatedDriverTest, ::testing::ValuesIn(carPrefabs()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-class WalkingDriverTest : public testsupport::GameRunFixture {};
+class DriverModelTest : public testsupport::GameRunFixture {};
 
-TEST_F(WalkingDriverTest, StridesWithItsSpeedAndStandsStillWhenStopped) {
+// Every model has a skin on node "Body" and a clip for each motion of the driver's animator,
+// and the walk clip moves the body from one moment to the next.
+TEST_F(DriverModelTest, EachDriverIsSkinnedWithAClipForEveryMotionItsAnimatorPlays) {
   eng->scenes().loadNow("GamePlay");
   step();
-  engine::GameObject* driver = engine::SceneBuild::instantiatePrefab(*eng, "Driver", nullptr);
-  auto* pose = driver->GetComponent<DriverPose>();
+  engine::GameObject* driver = nullptr;
+  engine::AnimatedSkin* skin = makeDriver(*eng, driverModels()[0], &driver);
+  ASSERT_NE(skin, nullptr);
   auto* animator = driver->GetComponent<engine::Animator>();
-  // The pose alone: nothing else sets the animator's parameters.
-  driver->GetComponent<engine::ThirdPersonCharacter>()->setEnabled(false);
-  driver->GetComponent<engine::ThirdPersonUserControl>()->setEnabled(false);
+  std::vector<std::string> motions;
+  for (const auto& layer : animator->controller->data().layers)
+    for (const auto& state : layer.states) {
+      if (state.motions.empty()) motions.push_back(state.name);
+      for (const auto& m : state.motions) motions.push_back(m.name);
+    }
+  for (const char* needed : {"Idle", "Walk", "OpenDoor", "GetIn", "Sit", "GetOut"})
+    EXPECT_NE(std::find(motions.begin(), motions.end(), needed), motions.end()) << needed;
+
+  ASSERT_EQ(driverModels().size(), 4u);
+  for (const std::string& name : driverModels()) {
+    SCOPED_TRACE(name);
+    auto model = eng->assets().load<engine::Model>(name);
+    auto skinned = model->bakeSkinned("Body");
+    ASSERT_NE(skinned, nullptr) << "no skinned Body";
+    EXPECT_GE(model->skins()[static_cast<size_t>(skinned->skin)].joints.size(), 11u) << "hips, spine, head, two joints a limb";
+    for (const std::string& motion : motions) {
+      const engine::ModelAnimation* clip = model->findAnimation(motion);
+      ASSERT_NE(clip, nullptr) << motion;
+      EXPECT_GT(clip->duration, 0.5f) << motion;
+    }
+    // Over the walk clip, the pose changes: a quarter of the way in differs from the start,
+    // and the loop comes back to where it began.
+    auto posedAt = [&](float seconds) {
+      std::vector<engine::NodeTRS> pose = model->restPose();
+      model->findAnimation("Walk")->apply(seconds, pose);
+      engine::PartedMesh out;
+      skinned->poseInto(*model, pose, out);
+      return out.data.vertices;
+    };
+    const float length = model->findAnimation("Walk")->duration;
+    auto start = posedAt(0), quarter = posedAt(length / 4), end = posedAt(length);
+    float moved = 0, back = 0;
+    for (size_t v = 0; v < start.size(); ++v) {
+      moved = std::max(moved, glm::length(quarter[v].position - start[v].position));
+      back = std::max(back, glm::length(end[v].position - start[v].position));
+    }
+    EXPECT_GT(moved, 0.2f) << "a stride swings the feet";
+    EXPECT_LT(back, 0.01f) << "the walk loops";
+  }
+}
+
+// A walking driver strides, a standing one does not, and a runner strides further: the feet
+// (the shins' vertices) go fore and aft of the hips by the animator's Forward.
+TEST_F(DriverModelTest, StridesWithItsSpeedAndStandsStillWhenStopped) {
+  eng->scenes().loadNow("GamePlay");
+  step();
+  engine::GameObject* driver = nullptr;
+  engine::AnimatedSkin* skin = makeDriver(*eng, driverModels()[0], &driver);
+  ASSERT_NE(skin, nullptr);
+  auto* animator = driver->GetComponent<engine::Animator>();
   animator->Play("Grounded", 0);
   auto widest = [&](float forward) {
-    float most = 0, least = 0;
+    float most = -1e9f, least = 1e9f;
     for (int i = 0; i < 90; ++i) {
       animator->SetFloat("Forward", forward);
-      pose->LateUpdate();
-      engine::Vector3 foot = pose->legL.get()->rotation() * engine::Vector3(0, -1, 0);
-      most = std::max(most, foot.z);
-      least = std::min(least, foot.z);
       eng->run(1, kFrame);
+      skin->LateUpdate();
+      std::map<std::string, Box> parts = bodyParts(skin);
+      float foot = driver->transform()->InverseTransformPoint((parts["ShinL"].lo + parts["ShinL"].hi) * 0.5f).z;
+      most = std::max(most, foot);
+      least = std::min(least, foot);
     }
     return std::make_pair(least, most);
   };
   auto [stillBack, stillFore] = widest(0);
-  EXPECT_LT(stillFore - stillBack, 0.05f);
+  EXPECT_LT(stillFore - stillBack, 0.03f);
   auto [walkBack, walkFore] = widest(0.5f);
   auto [runBack, runFore] = widest(1);
-  EXPECT_LT(walkBack, -0.15f) << "the foot goes back";
-  EXPECT_GT(walkFore, 0.15f) << "and forward";
-  EXPECT_GT(runFore - runBack, walkFore - walkBack) << "a longer stride running";
+  EXPECT_LT(walkBack, -0.1f) << "the foot goes back";
+  EXPECT_GT(walkFore, 0.1f) << "and forward";
+  EXPECT_GT(runFore - runBack, walkFore - walkBack + 0.1f) << "a longer stride running";
+}
+
+// In the shipped level: the chosen driver walks to the car and boards it, and what the player
+// sees is the walk or run, reaching for the door, climbing in, pulling the door shut and sitting.
+TEST_F(DriverModelTest, BoardingInTheShippedLevelPlaysTheDoorClimbAndSitClipsInOrder) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  engine::GameObject* select = at("Canvas/LineUpUi/Select");
+  ASSERT_NE(select, nullptr);
+  engine::UIRect rect;
+  ASSERT_TRUE(engine::UISystem::get().screenRect(select, rect));
+  engine::UISystem::get().tap(rect.center());
+  step();
+  engine::GameObject* driver = at("DriverA");
+  ASSERT_NE(driver, nullptr);
+  auto* drive = driver->GetComponent<DriveVehicle>();
+  auto* skin = driver->GetComponent<engine::AnimatedSkin>();
+  ASSERT_NE(skin, nullptr);
+  std::vector<std::string> seen;
+  uint64_t lastRevision = 0;
+  int posedFrames = 0;
+  engine::Input::controls().setStick({1, 0});
+  for (int i = 0; i < 60 * 20 && !(drive->playerCarStatus == PlayerCarStatus::Sit && seen.back() == "Sit"); ++i) {
+    if (drive->gettingOnCar) engine::Input::controls().setStick({0, 0});
+    step();
+    if (skin->clip().empty()) continue;
+    if (seen.empty() || seen.back() != skin->clip()) seen.push_back(skin->clip());
+    if (skin->posedMesh() && skin->posedMesh()->revision != lastRevision) ++posedFrames, lastRevision = skin->posedMesh()->revision;
+  }
+  engine::Input::controls().setStick({0, 0});
+  std::string order;
+  for (const std::string& s : seen) order += s + " ";
+  // On foot first: a walk or, at the stick's full reach, a run.
+  const bool ran = std::find(seen.begin(), seen.end(), "Run") != seen.end();
+  std::vector<std::string> boarding = {ran ? "Run" : "Walk", "OpenDoor", "GetIn", "RollDoor", "Sit"};
+  auto from = seen.begin();
+  for (const std::string& clip : boarding) {
+    from = std::find(from, seen.end(), clip);
+    ASSERT_NE(from, seen.end()) << clip << " missing or out of order in: " << order;
+  }
+  EXPECT_GT(posedFrames, 60) << "posed every frame";
+  EXPECT_NE(driver->transform()->parent(), nullptr) << "the seated driver rides with the car";
 }
 
 }  // namespace
