@@ -21,6 +21,9 @@ Description lines (one per line, `#` starts a comment, strings in double quotes)
   name CareerLevel1          mode career 1        time 2:30      reward 500
   par 58.3                   (the autoplay bot's time in the first car, GO to finish)
   width 16                   walls on|off         instruction "text shown at the finish"
+  below water|void           what a car falls into off the road: the lake (the kill zone's
+                             water 7 m under the lowest road), or a void (the kill zone far
+                             down in the dark: the islands float, the shores end in cliffs)
   tutorial "tip 1" "tip 2" ...                    (career: panels confirmed in order)
 
   Road pieces (the turtle starts at the spawn, heading +Z):
@@ -65,6 +68,7 @@ CORNER_GRIP = 6.0       # m/s^2 of sideways pull a car holds in a flat corner
 BRAKING = 5.0           # m/s^2 the route allows for slowing down before a slower stretch
 FLAT_OUT = 200.0        # km/h; a route speed at or above this is written as 0 (flat out)
 ROUTE_STEP = 7.0        # metres between route points
+VOID_DEPTH = 45.0       # metres a void's kill zone lies below where a lake's water would be
 MODES = {"career": "CareerModeLevels", "free": "FreeModeLevels", "stunt": "CarStuntModeLevels"}
 # Places of the gameplay scene that every level must keep clear of: the driver line-up and the
 # end cut-scene stage.
@@ -232,6 +236,7 @@ class Level:
         self.par = 0.0  # seconds the autoplay bot takes from GO to the finish in the first car
         self.width = 16.0
         self.walls = True
+        self.below = "water"
         self.tutorial = []
         self.final_instruction = "Well driven!"
         self.pieces = []
@@ -279,6 +284,10 @@ class Level:
                 self.width = num(args[0], where, "width")
             elif cmd == "walls":
                 self.walls = args[0] == "on"
+            elif cmd == "below":
+                if args not in (["water"], ["void"]):
+                    raise LevelError(f"{where}: below is 'water' or 'void'")
+                self.below = args[0]
             elif cmd == "instruction":
                 self.final_instruction = args[0]
             elif cmd == "tutorial":
@@ -530,14 +539,21 @@ class Level:
         zs = [s.p[2] for s in self.samples]
         cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
         sx, sz = max(xs) - min(xs) + 400, max(zs) - min(zs) + 400
+        # The lake's surface, where the scenery stands (on islands and shores); over a void the
+        # same land floats above the kill zone, VOID_DEPTH further down.
         self.kill_y = lo - 7
-        self.add({"prefab": "KillZone", "name": "KillZone", "position": r3((cx, lo - 10, cz)), "scale": r3((sx, 6, sz))})
-        # Pillars under raised road, every 40 m.
+        if self.below == "void":
+            self.add({"prefab": "VoidZone", "name": "KillZone", "position": r3((cx, lo - 10 - VOID_DEPTH, cz)),
+                      "scale": r3((sx, 6, sz))})
+        else:
+            self.add({"prefab": "KillZone", "name": "KillZone", "position": r3((cx, lo - 10, cz)), "scale": r3((sx, 6, sz))})
+        floor = lo - 13.5 - (VOID_DEPTH if self.below == "void" else 0)
+        # Pillars under raised road, every 40 m (over a void, down into the dark).
         for i in range(0, len(self.samples), 40):
             s = self.samples[i]
             if s.kind not in ("road", "beam"):
                 continue
-            h = s.p[1] - (lo - 13.5)
+            h = s.p[1] - floor
             if h < 3:
                 continue
             self.add({"prefab": "Pillar", "name": f"Pillar{i}", "position": r3((s.p[0], s.p[1] - ROAD_THICKNESS - (h - ROAD_THICKNESS) / 2, s.p[2])),

@@ -9,6 +9,10 @@ The road runs over a lake (the level's kill zone is its water). Round it:
     lined with trees and houses, with an office tower here and there;
   * hills on the land further out, for a skyline that the fog fades.
 
+A level over a void (`below void`) keeps the same islands and shores at the same height, but
+nothing is under them: the islands float, the shores are cliffs dropping into the dark, and the
+kill zone lies far below.
+
 Nothing here has a collider: a car that leaves the road falls through into the water. Every
 piece keeps its whole footprint CLEAR metres from the road's edge (quarter pipes and loops
 included, which are part of the road's samples) and from the bot's route, so no piece stands
@@ -28,6 +32,7 @@ SHORE = 90.0           # metres from the road's bounding box out to the shore
 SHORE_EVERY = 220.0    # metres along the shore between patches of pieces
 HILL_EVERY = 340.0     # metres along the skyline between ranges of hills
 LAND_ABOVE_WATER = 0.45
+CLIFF = 40.0           # metres a shore falls away over a void
 GRID = 16.0            # metres: cell of the lookup of road samples
 # The renderer merges static pieces by material and by square of this size (where each
 # piece's origin lies), so pieces kept to one square cost one draw together.
@@ -221,7 +226,8 @@ class Surroundings:
         x0, x1, z0, z1 = self.box
         x0, x1, z0, z1 = x0 - SHORE, x1 + SHORE, z0 - SHORE, z1 + SHORE
         far = 1500.0
-        thick = 2.0
+        # Over a void a shore is the top of a cliff that falls away into the dark.
+        thick = CLIFF if self.level.below == "void" else 2.0
         y = self.land - thick / 2
         banks = [((x0 - far + x1 + far) / 2, z1 + far / 2, x1 - x0 + 2 * far, far),
                  ((x0 - far + x1 + far) / 2, z0 - far / 2, x1 - x0 + 2 * far, far),
