@@ -35,6 +35,7 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
       .field("drag", &ParticleSystem::drag)
       .field("palette", &ParticleSystem::palette)
       .field("additive", &ParticleSystem::additive)
+      .field("lit", &ParticleSystem::lit)
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
       .field("seed", &ParticleSystem::seed)

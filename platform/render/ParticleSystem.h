@@ -47,6 +47,8 @@ class ParticleSystem : public Component {
   float drag = 0;            // per second: how fast particles lose their speed (0: never)
   std::vector<Color> palette;  // optional: each particle takes one at random, as a tint
   bool additive = false;     // glows (added to what is behind) rather than covers
+  bool lit = false;          // shaded by the scene's light (ambient and sun), as smoke or dust is;
+                             // else drawn in its own colours, as a flame or a spark glows
   int maxParticles = 300;
   bool useUnscaledTime = false;
   int seed = 0;              // 0: derived from the object

@@ -91,6 +91,18 @@ RenderFrame RenderSystem::buildFrame() {
     frame.light.shadowStrength = l->shadowStrength;
   }
 
+  // A lit particle (smoke, dust) takes the light a cloud gets: all of the ambient light and
+  // part of the sun (a puff is lit on one side and seen from all), never brighter than its
+  // own colour. White smoke at night is dim and bluish, at noon nearly its own white.
+  Color cloudLight = frame.settings.ambientLight;
+  if (frame.light.present) {
+    const float sun = 0.6f * frame.light.intensity * std::max(0.0f, -frame.light.direction.y);
+    cloudLight.r += frame.light.color.r * sun;
+    cloudLight.g += frame.light.color.g * sun;
+    cloudLight.b += frame.light.color.b * sun;
+  }
+  cloudLight = {std::min(1.0f, cloudLight.r), std::min(1.0f, cloudLight.g), std::min(1.0f, cloudLight.b), 1};
+
   // Emitters that blend alike on one layer share a batch: one draw each, however many emitters.
   for (ParticleSystem* p : particles_.live()) {
     if (!p->isActiveAndEnabled() || p->particleCount() == 0) continue;
@@ -103,7 +115,11 @@ RenderFrame RenderSystem::buildFrame() {
       batch->additive = p->additive;
       batch->layer = layer;
     }
-    for (const auto& q : p->particles()) batch->particles.push_back({q.position, p->sizeOf(q), p->colorOf(q)});
+    for (const auto& q : p->particles()) {
+      Color c = p->colorOf(q);
+      if (p->lit) c = {c.r * cloudLight.r, c.g * cloudLight.g, c.b * cloudLight.b, c.a};
+      batch->particles.push_back({q.position, p->sizeOf(q), c});
+    }
   }
 
   for (StripMesh* s : strips_.live()) {

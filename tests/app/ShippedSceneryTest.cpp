@@ -19,7 +19,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "gameplay/TyreSmoke.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SkyLighting.h"
 #include "support/GameRunFixture.h"
 
@@ -214,6 +217,46 @@ TEST_F(ShippedSkiesTest, EachSkyHasItsOwnLightAndAFogMatchedToIt) {
       EXPECT_GT(std::fabs(seen[a].fogEnd - seen[b].fogEnd), 50.0f) << "each sky sees as far as its light allows";
       EXPECT_LT(glm::dot(seen[a].sunForward, seen[b].sunForward), 0.98f) << "the sun stands elsewhere";
     }
+}
+
+// The player's tyre smoke under each sky takes that sky's light: dim and cool at night, near its
+// own pale grey by day, never a glowing white in the dark. The flames and sparks keep their own
+// colours (they give light rather than take it).
+TEST_F(ShippedSkiesTest, TyreSmokeIsLitByEachSky) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  auto* controller = level->GetComponent<GamePlayController>();
+  GameObject* car = level->player.get();
+  ASSERT_NE(car, nullptr);
+  engine::ParticleSystem* smoke = car->GetComponent<TyreSmoke>()->smoke.get();
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_TRUE(smoke->lit);
+  EXPECT_FALSE(smoke->additive);
+  const float own = smoke->startColor.r;
+  std::map<std::string, float> brightness;
+  for (const auto& sky : controller->skyBoxes) {
+    engine::RenderSettings::setSkybox(sky);
+    step();
+    smoke->Clear();
+    smoke->EmitAt(car->transform()->position(), 8);
+    engine::RenderFrame frame = engine::RenderSystem::get().buildFrame();
+    float most = 0;
+    for (const auto& batch : frame.particles)
+      if (!batch.additive)
+        for (const auto& p : batch.particles) most = std::max({most, p.color.r, p.color.g, p.color.b});
+    ASSERT_GT(most, 0) << sky->name();
+    EXPECT_LE(most, own + 1e-4f) << sky->name() << ": lit smoke is never brighter than its own colour";
+    brightness[sky->name()] = most;
+  }
+  ASSERT_EQ(brightness.size(), 3u);
+  float day = 0, night = 1e9f;
+  for (const auto& [name, b] : brightness) {
+    day = std::max(day, b);
+    night = std::min(night, b);
+  }
+  EXPECT_GT(day, own * 0.75f) << "by day the smoke is nearly its own grey";
+  EXPECT_LT(night, day * 0.6f) << "at night it is dim";
 }
 
 }  // namespace
