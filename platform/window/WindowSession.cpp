@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Application.h"
-#include "platform/window/AdPainter.h"
 #include "platform/io/Log.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/io/Screen.h"
@@ -161,7 +160,6 @@ void WindowSession::setFullscreen(bool on) {
 void WindowSession::drawUI() {
   imgui_->beginFrame(width_, height_, lastDelta_);
   if (UISystem* ui = UISystem::find()) painter_->paint(ui->layout());
-  paintShowingAd(*imgui_, width_, height_);
   imgui_->endFrame();
 }
 
