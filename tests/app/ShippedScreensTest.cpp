@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "framework/EnableDisableEventHandler.h"
+#include "framework/Enable_Disable_Handler.h"
 #include "framework/ScreenFader.h"
 #include "menus/PlayerSelection.h"
 #include "services/AdsManager_Admob.h"
@@ -35,7 +36,8 @@ struct Wiring {
   const char* path;  // from a root of the scene
   // "click Type.Method", "click Type.Method(arg)", "click SetActive(true|false)" (a scene
   // object's own call), "relay Open/Close" (the analytics listener's operations run when the
-  // object is enabled and disabled), "has Type" (a component on the object).
+  // object is enabled and disabled), "lifetime Open/Close" (those operations run when the object
+  // starts and when it is destroyed), "has Type" (a component on the object).
   const char* wiring;
 };
 
@@ -109,7 +111,7 @@ const Wiring kScreens[] = {
     {"VehicleSelection", "Canvas/Purchase/Close", "click PlayerSelection.ClosePurchaseDialog"},
     // Gameplay: the scene, the pause, completion and failure dialogs reported; the fader.
     {"GamePlay", "Canvas", "has FireBaseListener"},
-    {"GamePlay", "Canvas/SceneEvents", "relay GamePlay_Scene_Opened/GamePlay_Scene_Closed"},
+    {"GamePlay", "Canvas/SceneEvents", "lifetime GamePlay_Scene_Opened/GamePlay_Scene_Closed"},
     {"GamePlay", "Canvas/PauseMenu", "relay Pause_Panel_Opened/Pause_Panel_Closed"},
     {"GamePlay", "Canvas/LevelComplete", "relay LevelComplete_Panel_Opened/LevelComplete_Panel_Closed"},
     {"GamePlay", "Canvas/FinalComplete", "relay LevelComplete_Panel_Opened/LevelComplete_Panel_Closed"},
@@ -167,6 +169,16 @@ class ShippedScreensTest : public GameRunFixture {
     for (auto& c : o->components())
       if (c->type().name() == what) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no " << what << " on it";
+  }
+  if (kind == "lifetime") {
+    auto* relay = o->GetComponent<Enable_Disable_Handler>();
+    if (!relay) return ::testing::AssertionFailure() << "no start/destroy relay";
+    const std::string open = what.substr(0, what.find('/')), close = what.substr(what.find('/') + 1);
+    if (!holdsCall(relay->start, "FireBaseListener", open, ""))
+      return ::testing::AssertionFailure() << "starting does not report " << open;
+    if (!holdsCall(relay->onDestroy, "FireBaseListener", close, ""))
+      return ::testing::AssertionFailure() << "going away does not report " << close;
+    return ::testing::AssertionSuccess();
   }
   if (kind == "relay") {
     auto* relay = o->GetComponent<EnableDisableEventHandler>();
