@@ -271,44 +271,35 @@ LINE_UP = [(0, 0, "Hatch", 0), (1, 0, "Coupe", 2500), (2, 0, "Pickup", 4000), (3
            (4, 0, "Buggy", 10000), (0, 1, "Hatch White", 1000), (1, 1, "Coupe Black", 3500),
            (2, 1, "Pickup Sand", 5000), (3, 1, "Muscle Maroon", 8500), (4, 1, "Buggy Teal", 12000)]
 
-# The four drivers: outfit colour, skin, and what makes each one recognisable.
-DRIVERS = [
-    {"name": "DriverA", "outfit": "#e0a040", "skin": "#f0c8a0", "scale": [0.6, 0.9, 0.6],
-     "extra": [("Cap", "cylinder", [0, 2.17, 0.02], [0.34, 0.08, 0.34], "#c03020"),
-               ("Visor", "box", [0, 2.14, 0.2], [0.26, 0.03, 0.16], "#c03020")]},
-    {"name": "DriverB", "outfit": "#40a0e0", "skin": "#e8b890", "scale": [0.55, 0.88, 0.55],
-     "extra": [("Hair", "sphere", [0, 2.0, -0.08], [0.34, 0.36, 0.34], "#5a3010"),
-               ("Ponytail", "sphere", [0, 1.85, -0.24], [0.14, 0.3, 0.14], "#5a3010")]},
-    {"name": "DriverC", "outfit": "#d02a50", "skin": "#c89070", "scale": [0.6, 0.92, 0.6],
-     "extra": [("Helmet", "sphere", [0, 1.98, 0], [0.38, 0.38, 0.38], "#f4f4f4"),
-               ("Stripe", "box", [0, 2.0, 0], [0.06, 0.4, 0.4], "#d02a50")]},
-    {"name": "DriverD", "outfit": "#3aa050", "skin": "#8a5a3c", "scale": [0.72, 0.86, 0.7],
-     "extra": [("Beanie", "sphere", [0, 2.07, 0], [0.32, 0.2, 0.32], "#202020"),
-               ("Shades", "box", [0, 1.97, 0.14], [0.26, 0.06, 0.04], "#101010")]},
-]
+# The four drivers, each a skinned model made by the Blender script (scripts/assets/).
+DRIVERS = [{"name": "Driver" + letter, "model": "models/drivers/Driver%d.glb" % (i + 1)}
+           for i, letter in enumerate("ABCD")]
 
 
-def driver_parts(d):
-    parts = [{"name": "Outfit", "position": [0, 0.9, 0], "scale": d["scale"],
-              "components": [{"type": "MeshRenderer", "mesh": "capsule", "materials": [d["outfit"]]}]},
-             {"name": "Head", "position": [0, 1.95, 0], "scale": [0.3, 0.3, 0.3],
-              "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": [d["skin"]]}]}]
-    for name, mesh, pos, scale, colour in d["extra"]:
-        parts.append({"name": name, "position": pos, "scale": scale,
-                      "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [colour]}]})
-    return parts
+def driver_looks(d):
+    """The override that makes a Driver or DriverFigure prefab this driver."""
+    return [{"component": "AnimatedSkin", "fields": {"model": d["model"]}}]
+
+
+def driver_figure(d, name, position=None, rotation=None):
+    """A driver who only stands and poses (the line-up, the end cut-scenes): no body or controls."""
+    figure = {"prefab": "DriverFigure", "name": name}
+    if position is not None:
+        figure["position"] = position
+    if rotation is not None:
+        figure["rotation"] = rotation
+    figure["overrides"] = driver_looks(d)
+    return figure
 
 
 def walking_driver(d, i):
     """The driver who walks to the car: the Driver prefab with this driver's skinned model."""
     return {"prefab": "Driver", "id": "driver" + "ABCD"[i], "name": d["name"], "active": False,
-            "position": [-6, 0.02, 0.4], "rotation": [0, 90, 0],
-            "overrides": [{"component": "AnimatedSkin", "fields": {"model": "models/drivers/Driver%d.glb" % (i + 1)}}]}
+            "position": [-6, 0.02, 0.4], "rotation": [0, 90, 0], "overrides": driver_looks(d)}
 
 
 def line_up():
-    children = [{"name": d["name"], "position": [-4 * i, 0, 0], "rotation": [0, 180, 0], "children": driver_parts(d)}
-                for i, d in enumerate(DRIVERS)]
+    children = [driver_figure(d, d["name"], [-4 * i, 0, 0], [0, 180, 0]) for i, d in enumerate(DRIVERS)]
     children += [
         {"name": "Floor", "position": [-6, -0.1, 0], "scale": [22, 0.2, 8],
          "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["#3a3f4a"]}]},
@@ -380,7 +371,7 @@ def cut_scene(c):
         car["active"] = False
         cars.append(car)
     drivers = [{"id": p + "Driver" + "ABCD"[i], "name": d["name"], "active": False, "position": [-2.2, 0, 1.2],
-                "children": [{"name": "Figure", "rotation": [0, 200, 0], "children": driver_parts(d)}]}
+                "children": [driver_figure(d, "Figure", rotation=[0, 200, 0])]}
                for i, d in enumerate(DRIVERS)]
     cam = c["camera"]
     children = [c["stage"]] + cars + drivers + [

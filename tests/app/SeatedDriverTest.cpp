@@ -11,9 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "gameplay/CarComponents.h"
 #include "gameplay/DriveVehicle.h"
+#include "gameplay/EndCutSceneHandler.h"
 #include "gameplay/_GameController.h"
 #include "platform/character/AnimatedSkin.h"
 #include "platform/character/Animator.h"
@@ -285,6 +287,51 @@ TEST_F(DriverModelTest, BoardingInTheShippedLevelPlaysTheDoorClimbAndSitClipsInO
   }
   EXPECT_GT(posedFrames, 60) << "posed every frame";
   EXPECT_NE(driver->transform()->parent(), nullptr) << "the seated driver rides with the car";
+}
+
+// Each driver looks the same wherever a player sees them: walking to the car, in the line-up
+// where the player picks one, and in every end cut-scene, each drawn from that driver's model
+// and none from the built-in shapes (the line-up and the cut-scenes once showed capsules).
+class DriverLooksTest : public testsupport::GameRunFixture {};
+
+TEST_F(DriverLooksTest, EachDriverIsTheSameModelInTheLineUpTheWalkAndTheCutScenes) {
+  eng->scenes().loadNow("GamePlay");
+  step();
+  // What a shown figure draws: the walkers and the cut-scene drivers wait switched off until the
+  // game shows them, and a figure takes on its driver's model when it first appears.
+  auto modelsUnder = [](engine::GameObject* root) {
+    std::set<std::string> models;
+    if (!root) return models;
+    root->SetActive(true);
+    std::vector<engine::GameObject*> open{root};
+    while (!open.empty()) {
+      engine::GameObject* o = open.back();
+      open.pop_back();
+      if (auto* r = o->GetComponent<engine::MeshRenderer>())
+        models.insert(r->model ? r->model->name() : "shape " + r->mesh);
+      for (int i = 0; i < o->transform()->childCount(); ++i) open.push_back(o->transform()->GetChild(i)->gameObject());
+    }
+    return models;
+  };
+  std::vector<EndCutSceneHandler*> cutScenes;
+  for (engine::GameObject* o : engine::loadedObjects(true))
+    if (auto* h = o->GetComponent<EndCutSceneHandler>()) cutScenes.push_back(h);
+  ASSERT_GE(cutScenes.size(), 2u);
+  const std::string letters = "ABCD";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const std::string name = std::string("Driver") + letters[i];
+    SCOPED_TRACE(name);
+    const std::set<std::string> looks = modelsUnder(at(name));
+    ASSERT_EQ(looks.size(), 1u) << "one model, no shapes";
+    EXPECT_EQ(looks.begin()->rfind("models/drivers/", 0), 0u) << *looks.begin();
+    EXPECT_EQ(modelsUnder(at("LineUp/" + name)), looks) << "in the line-up";
+    for (EndCutSceneHandler* cut : cutScenes) {
+      cut->gameObject()->SetActive(true);
+      ASSERT_GT(cut->PlayerCharacters.size(), i);
+      EXPECT_EQ(modelsUnder(cut->PlayerCharacters[i].get()), looks) << "in " << cut->gameObject()->name();
+    }
+  }
+  EXPECT_EQ(errors(), "");
 }
 
 }  // namespace
