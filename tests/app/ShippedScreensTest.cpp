@@ -146,6 +146,17 @@ bool holdsCall(const engine::CallList& list, const std::string& type, const std:
   return false;
 }
 
+/// Whether `opens` calls the analytics listener's operation before the '/' of `what`, and
+/// `closes` the one after it.
+::testing::AssertionResult reportsOpenAndClose(const engine::CallList& opens, const char* opening,
+                                               const engine::CallList& closes, const char* closing,
+                                               const std::string& what) {
+  const std::string open = what.substr(0, what.find('/')), close = what.substr(what.find('/') + 1);
+  if (!holdsCall(opens, "FireBaseListener", open, "")) return ::testing::AssertionFailure() << opening << " does not report " << open;
+  if (!holdsCall(closes, "FireBaseListener", close, "")) return ::testing::AssertionFailure() << closing << " does not report " << close;
+  return ::testing::AssertionSuccess();
+}
+
 class ShippedScreensTest : public GameRunFixture {
  protected:
   static ::testing::AssertionResult wiredAs(const Wiring& w);
@@ -173,22 +184,12 @@ class ShippedScreensTest : public GameRunFixture {
   if (kind == "lifetime") {
     auto* relay = o->GetComponent<Enable_Disable_Handler>();
     if (!relay) return ::testing::AssertionFailure() << "no start/destroy relay";
-    const std::string open = what.substr(0, what.find('/')), close = what.substr(what.find('/') + 1);
-    if (!holdsCall(relay->start, "FireBaseListener", open, ""))
-      return ::testing::AssertionFailure() << "starting does not report " << open;
-    if (!holdsCall(relay->onDestroy, "FireBaseListener", close, ""))
-      return ::testing::AssertionFailure() << "going away does not report " << close;
-    return ::testing::AssertionSuccess();
+    return reportsOpenAndClose(relay->start, "starting", relay->onDestroy, "going away", what);
   }
   if (kind == "relay") {
     auto* relay = o->GetComponent<EnableDisableEventHandler>();
     if (!relay) return ::testing::AssertionFailure() << "no enable/disable relay";
-    const std::string open = what.substr(0, what.find('/')), close = what.substr(what.find('/') + 1);
-    if (!holdsCall(relay->onEnableEvent, "FireBaseListener", open, ""))
-      return ::testing::AssertionFailure() << "enabling does not report " << open;
-    if (!holdsCall(relay->onDisableEvent, "FireBaseListener", close, ""))
-      return ::testing::AssertionFailure() << "disabling does not report " << close;
-    return ::testing::AssertionSuccess();
+    return reportsOpenAndClose(relay->onEnableEvent, "enabling", relay->onDisableEvent, "disabling", what);
   }
   auto* button = o->GetComponent<engine::Button>();
   if (!button) return ::testing::AssertionFailure() << "no button";
