@@ -234,7 +234,8 @@ def person(name, p):
                               export_texcoords=True, export_normals=True, export_materials="EXPORT",
                               export_colors=False, export_cameras=False, export_lights=False,
                               export_skins=True, export_animations=True, export_nla_strips=True,
-                              export_force_sampling=True, export_frame_range=False)
+                              export_force_sampling=True, export_frame_range=False,
+                              export_optimize_animation_size=True)
     print("wrote", path)
 
 
