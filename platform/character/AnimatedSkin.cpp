@@ -10,6 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMesh.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ bool AnimatedSkin::prepare() {
   }
   posed_ = std::make_shared<PartedMesh>();
   skin_->poseInto(*r->model, pose_, *posed_);
+  bent_ = true;
   r->setPosedMesh(posed_);
   return true;
 }
@@ -78,7 +80,19 @@ void AnimatedSkin::LateUpdate() {
     fadeLeft_ -= Time::deltaTime();
   }
   pose_ = std::move(target);
-  skin_->poseInto(m, pose_, *posed_);
+  bent_ = false;
+  if (RenderSystem* r = RenderSystem::find(); r && r->backend()) bend();
+}
+
+void AnimatedSkin::bend() {
+  if (bent_ || !skin_ || !posed_ || !renderer || !renderer->model) return;
+  skin_->poseInto(*renderer->model, pose_, *posed_);
+  bent_ = true;
+}
+
+std::shared_ptr<const PartedMesh> AnimatedSkin::posedMesh() {
+  bend();
+  return posed_;
 }
 
 }  // namespace engine

@@ -38,8 +38,9 @@ class AnimatedSkin : public Component {
   /// The clip playing and how far into it (seconds), as posed last.
   const std::string& clip() const { return clip_; }
   float clipSeconds() const { return seconds_; }
-  /// The mesh as last posed (null before the first pose, or when the renderer draws no skin).
-  std::shared_ptr<const PartedMesh> posedMesh() const { return posed_; }
+  /// The mesh in the pose worked out last, bent now if it was not yet (null before the first
+  /// pose, or when the renderer draws no skin).
+  std::shared_ptr<const PartedMesh> posedMesh();
   /// Each node's transform in the model's space, as last posed.
   const std::vector<NodeTRS>& pose() const { return pose_; }
 
@@ -49,6 +50,7 @@ class AnimatedSkin : public Component {
 
  private:
   bool prepare();
+  void bend();
 
   std::shared_ptr<const Model> bakedFor_;
   std::shared_ptr<const SkinnedMesh> skin_;
@@ -58,6 +60,7 @@ class AnimatedSkin : public Component {
   std::string clip_;
   float seconds_ = 0;
   float fadeLeft_ = 0;
+  bool bent_ = true;  // the mesh shows pose_
   std::set<std::string> warned_;
 };
 

@@ -3,7 +3,7 @@
 // bending of it to a pose on the CPU: every vertex moves by its joints' matrices (the joint's
 // transform in the pose times its inverse bind matrix), weighted. The result is an ordinary
 // PartedMesh the renderers draw as they draw any model's node; its revision counts the poses,
-// so the GPU copy follows. Posing a character of a few thousand vertices takes microseconds.
+// so the GPU copy follows.
 #include <array>
 #include <cstdint>
 #include <vector>
