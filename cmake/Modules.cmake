@@ -17,6 +17,7 @@ function(stuntcar_library name)
     list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${file}")
   endforeach()
   if(sources)
+    stuntcar_unity_exclusions(${sources})
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -39,6 +40,48 @@ function(stuntcar_library name)
   set_property(GLOBAL PROPERTY STUNTCAR_BELOW_${name} "${below}")
   set_property(GLOBAL PROPERTY STUNTCAR_DIRS_${name} "${ARG_DIRS}")
   set_property(GLOBAL APPEND PROPERTY STUNTCAR_LIBRARIES ${name})
+endfunction()
+
+# Unity builds (-DCMAKE_UNITY_BUILD=ON, as scripts/setup and scripts/sanitize configure them)
+# compile a folder's files in batches, so a file-local helper meets the file-local helpers of its
+# batch mates. The files below keep a helper whose name another file of their folder also uses;
+# they are compiled on their own.
+set(STUNTCAR_UNITY_ALONE
+  autoplay/Route.cpp
+  gameplay/DriveVehicle.cpp
+  gameplay/RollTrigger.cpp
+  gameplay/SkidMarks.cpp
+  menus/LevelRecordsDisplay.cpp
+  menus/LevelSelection.cpp
+  platform/core/SceneBuild.cpp
+  platform/io/Log.cpp
+  platform/io/Screen.cpp
+  platform/vehicle/EngineSound.cpp
+  tests/app/CarHandlingTest.cpp
+  tests/app/LevelDriveTest.cpp
+  tests/app/LevelOutcomePlayTest.cpp
+  tests/app/ShippedSceneryTest.cpp
+  tests/app/ShippedSkinTest.cpp
+  tests/framework/KestrelUpdateTest.cpp
+  tests/framework/ScreenFaderTest.cpp
+  tests/framework/TimeCounterTest.cpp
+  tests/gameplay/GameControlTest.cpp
+  tests/platform/audio/WavFileMutationTest.cpp
+  tests/platform/character/ThirdPersonCharacterTest.cpp
+  tests/platform/character/WalkingDriverSceneTest.cpp
+  tests/platform/core/SceneTest.cpp
+  tests/platform/tween/TweensTest.cpp
+  tests/services/LogSettingsTest.cpp)
+
+# stuntcar_unity_exclusions(source...): marks those of the given sources listed above (in the
+# calling folder's scope, where the target using them is declared).
+function(stuntcar_unity_exclusions)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
+    if(rel IN_LIST STUNTCAR_UNITY_ALONE)
+      set_source_files_properties("${src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # stuntcar_link(TARGET lib...)
