@@ -17,7 +17,7 @@ function(stuntcar_library name)
     list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${file}")
   endforeach()
   if(sources)
-    stuntcar_unity_exclusions(${sources})
+    stuntcar_unity_exclusions(${name} ${sources})
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
@@ -58,7 +58,6 @@ set(STUNTCAR_UNITY_ALONE
   platform/io/Screen.cpp
   platform/vehicle/EngineSound.cpp
   tests/app/CarHandlingTest.cpp
-  tests/app/LevelDriveTest.cpp
   tests/app/LevelOutcomePlayTest.cpp
   tests/app/ShippedSceneryTest.cpp
   tests/app/ShippedSkinTest.cpp
@@ -73,15 +72,32 @@ set(STUNTCAR_UNITY_ALONE
   tests/platform/tween/TweensTest.cpp
   tests/services/LogSettingsTest.cpp)
 
-# stuntcar_unity_exclusions(source...): marks those of the given sources listed above (in the
-# calling folder's scope, where the target using them is declared).
-function(stuntcar_unity_exclusions)
+# stuntcar_unity_exclusions(TARGET source...): marks those of the target's sources listed above
+# (in the calling folder's scope, where the target is declared) and keeps the rest, the ones
+# compiled in batches, for the name check (cmake/CheckUnityNames.cmake).
+function(stuntcar_unity_exclusions target)
+  set(batched)
   foreach(src ${ARGN})
     file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
     if(rel IN_LIST STUNTCAR_UNITY_ALONE)
       set_source_files_properties("${src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      list(APPEND batched "${rel}")
     endif()
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY STUNTCAR_UNITY_TARGETS ${target})
+  set_property(GLOBAL PROPERTY STUNTCAR_UNITY_${target} "${batched}")
+endfunction()
+
+# stuntcar_write_unity(FILE): writes each target's batched sources, for the name check.
+function(stuntcar_write_unity file)
+  get_property(targets GLOBAL PROPERTY STUNTCAR_UNITY_TARGETS)
+  set(text "set(UNITY_TARGETS ${targets})\n")
+  foreach(target ${targets})
+    get_property(sources GLOBAL PROPERTY STUNTCAR_UNITY_${target})
+    string(APPEND text "set(UNITY_${target} ${sources})\n")
+  endforeach()
+  file(WRITE "${file}" "${text}")
 endfunction()
 
 # stuntcar_link(TARGET lib...)
