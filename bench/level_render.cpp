@@ -127,6 +127,7 @@ void BM_LevelRender(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
   state.counters["draws"] = stats.drawCalls;
+  state.counters["triangles"] = stats.triangles;
   state.counters["culled"] = stats.culled;
   state.counters["casters"] = stats.shadowCasters;
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);

@@ -11,6 +11,7 @@
 #include "platform/window/GLHeaders.h"
 #include "platform/window/GLShader.h"
 #include "platform/window/RendererShaders.h"
+#include "platform/window/SkyRamp.h"
 
 namespace engine {
 
@@ -109,6 +110,7 @@ GLRenderer::~GLRenderer() {
   if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
   if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
   if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+  if (skyRamp_) glDeleteTextures(1, &skyRamp_);
 }
 
 void GLRenderer::setScreenSize(int width, int height) {
@@ -137,18 +139,27 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
 }
 
 void GLRenderer::draw(const RenderFrame& frame) {
+  if (beforeDraw_) beforeDraw_();
   stats_ = Stats{};
   meshes_.collect();
   QualityLevel q = kQuality[std::clamp(frame.quality, 0, 2)];
   if (softwareGL_) {
     q.samples = 1;
     q.shadowTaps = std::min(q.shadowTaps, 1);
+    // There the top level's larger map took three times the middle one's pass (about 6 ms a
+    // frame against 2 on two cores) for edges that its one lookup leaves as soft as the middle's.
+    q.shadowSize = std::min(q.shadowSize, kQuality[1].shadowSize);
+    q.shadowExtent = std::min(q.shadowExtent, kQuality[1].shadowExtent);
   }
   quality_.shadowTaps = q.shadowTaps;
+  quality_.shadowSize = q.shadowSize;
+  quality_.shadowExtent = q.shadowExtent;
   quality_.smallRange = q.smallRange;
   stats_.renderScale = q.renderScale;
   int w = std::max(1, static_cast<int>(std::lround(screenWidth_ * q.renderScale)));
   int h = std::max(1, static_cast<int>(std::lround(screenHeight_ * q.renderScale)));
+  stats_.renderWidth = w;
+  stats_.renderHeight = h;
   unsigned framebuffer = 0;
   if (q.renderScale < 1 || q.samples > 1) {
     ensureTarget(w, h, q.samples);
@@ -186,7 +197,7 @@ void GLRenderer::draw(const RenderFrame& frame) {
   for (const RenderView& view : frame.views) {
     bool wantShadows = frame.light.present && frame.light.shadows && q.shadowSize > 0;
     if (wantShadows && !shadowReady && view.clearFlags != Camera::ClearFlags::DepthOnly) {
-      drawShadows(frame, view, items, std::clamp(frame.quality, 0, 2), framebuffer, w, h);
+      drawShadows(frame, view, items, framebuffer, w, h);
       shadowReady = true;
     }
     drawView(frame, view, items, w, h, wantShadows && shadowReady);
@@ -207,13 +218,13 @@ void GLRenderer::draw(const RenderFrame& frame) {
 }
 
 void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,
-                             int quality, unsigned framebuffer, int w, int h) {
-  const QualityLevel& q = kQuality[quality];
-  shadowMap_.ensure(q.shadowSize);
+                             unsigned framebuffer, int w, int h) {
+  shadowMap_.ensure(quality_.shadowSize);
+  stats_.shadowMapSize = quality_.shadowSize;
   // Centre the map a little ahead of the camera, where the player looks.
   Vector3 forward = glm::normalize(Vector3(glm::inverse(view.worldToCamera) * Vector4(0, 0, 1, 0)));
-  Vector3 focus = view.position + forward * (q.shadowExtent * 0.6f);
-  shadowMap_.aim(focus, frame.light.direction, q.shadowExtent);
+  Vector3 focus = view.position + forward * (quality_.shadowExtent * 0.6f);
+  shadowMap_.aim(focus, frame.light.direction, quality_.shadowExtent);
   shadowMap_.begin();
   shadow_->use();
   shadow_->set("uLightViewProj", shadowMap_.lightViewProj());
@@ -239,7 +250,8 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   if (!m) m = &fallback;
   bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
   int taps = shadowed && p.item->receiveShadows && lit ? quality_.shadowTaps : 0;
-  useSurface(taps, lit);
+  bool textured = m->textureImage || !m->texture.empty();
+  useSurface(taps, lit, textured);
   surface_->set("uModel", p.model);
   surface_->set("uNormalMatrix", p.normalMatrix);
   surface_->set("uColor", m->color);
@@ -253,10 +265,9 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   if (m->mapping != Material::Mapping::Mesh)
     surface_->set("uObjectScale", Vector3(glm::length(Vector3(p.model[0])), glm::length(Vector3(p.model[1])),
                                           glm::length(Vector3(p.model[2]))));
+  if (!textured) return;  // its program samples nothing
   glActiveTexture(GL_TEXTURE0);
-  unsigned texture = m->textureImage ? textures_.get(*m->textureImage).id
-                     : m->texture.empty() ? textures_.white().id
-                                          : textures_.get(m->texture).id;
+  unsigned texture = m->textureImage ? textures_.get(*m->textureImage).id : textures_.get(m->texture).id;
   glBindTexture(GL_TEXTURE_2D, texture);
 }
 
@@ -272,23 +283,41 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
     return m;
   }();
   const Material* m = frame.settings.skybox ? frame.settings.skybox.get() : &defaultSky;
-  sky_->use();
-  sky_->set("uInverseViewProj", glm::inverse(viewProj));  // used per corner only
-  sky_->set("uCameraPosition", cameraPosition);
+  SkyColours colours;
   if (m->shader == Material::Shader::Skybox) {
-    sky_->set("uTop", rgb(m->skyTop));
-    sky_->set("uHorizon", rgb(m->skyHorizon));
-    sky_->set("uBottom", rgb(m->skyBottom));
+    colours.top = rgb(m->skyTop);
+    colours.horizon = rgb(m->skyHorizon);
+    colours.bottom = rgb(m->skyBottom);
   } else {
     // Any other material as a sky: its colour, darker overhead.
-    sky_->set("uTop", rgb(m->color) * 0.7f);
-    sky_->set("uHorizon", rgb(m->color));
-    sky_->set("uBottom", rgb(m->color) * 0.5f);
+    colours.top = rgb(m->color) * 0.7f;
+    colours.horizon = rgb(m->color);
+    colours.bottom = rgb(m->color) * 0.5f;
   }
-  sky_->set("uSunDirection", frame.light.direction);
+  colours.fog = frame.settings.fog;
+  colours.fogColor = frame.settings.fog ? rgb(frame.settings.fogColor) : Vector3(0);
+  glActiveTexture(GL_TEXTURE2);
+  if (!skyRamp_) {
+    glGenTextures(1, &skyRamp_);
+    glBindTexture(GL_TEXTURE_2D, skyRamp_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, skyRamp_);
+  if (!skyRampColours_ || !(*skyRampColours_ == colours)) {
+    std::vector<uint8_t> texels = SkyRamp::build(colours);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SkyRamp::kSize, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    skyRampColours_ = colours;
+  }
+  sky_->use();
+  sky_->set("uSkyRamp", 2);
+  sky_->set("uInverseViewProj", glm::inverse(viewProj));  // used per corner only
+  sky_->set("uCameraPosition", cameraPosition);
+  Vector3 toward = -frame.light.direction;
+  sky_->set("uTowardSun", glm::length(toward) > 1e-6f ? glm::normalize(toward) : Vector3(0, 1, 0));
   sky_->set("uSunColor", frame.light.present ? rgb(frame.light.color) * frame.light.intensity : Vector3(0));
-  sky_->set("uFog", frame.settings.fog ? 1 : 0);
-  sky_->set("uFogColor", rgb(frame.settings.fogColor));
   // At the far plane behind everything drawn so far: only the gaps are shaded.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -298,6 +327,7 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
   ++stats_.drawCalls;
 }
 
@@ -357,15 +387,16 @@ void GLRenderer::beginViewUniforms(const RenderFrame& frame, const RenderView& v
   }
 }
 
-GLShader& GLRenderer::useSurface(int shadowTaps, bool lit) {
+GLShader& GLRenderer::useSurface(int shadowTaps, bool lit, bool textured) {
   const int quality = std::clamp(viewState_.frame->quality, 0, 2);
   const int tapsCode = shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0;
-  const int key = ((quality * 3 + tapsCode) * 4 + viewState_.fogMode) * 2 + (lit ? 1 : 0);
+  const int key = (((quality * 3 + tapsCode) * 4 + viewState_.fogMode) * 2 + (lit ? 1 : 0)) * 2 + (textured ? 1 : 0);
   SurfaceProgram& program = surfaces_[key];
   if (!program.shader) {
     std::string defines = "#version 330 core\n#define QUALITY " + std::to_string(quality) + "\n#define SHADOW_TAPS " +
                           std::to_string(tapsCode == 2 ? 4 : tapsCode) + "\n#define FOG_MODE " +
-                          std::to_string(viewState_.fogMode) + "\n#define LIT " + (lit ? "1" : "0") + "\n";
+                          std::to_string(viewState_.fogMode) + "\n#define LIT " + (lit ? "1" : "0") +
+                          "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     std::string vertex = defines + shaders::kSurfaceVertex, fragment = defines + shaders::kSurfaceFragment;
     program.shader = std::make_unique<GLShader>("surface (key " + std::to_string(key) + ")", vertex.c_str(), fragment.c_str());
     program.shader->use();
@@ -441,6 +472,7 @@ void GLRenderer::drawOpaque(const RenderFrame& frame, const std::vector<const Pr
     glBindVertexArray(p->mesh->vao);
     drawRun(*p);
     ++stats_.drawCalls;
+    stats_.triangles += p->run.indexCount / 3;
   }
 }
 
@@ -456,6 +488,7 @@ void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<cons
     glBindVertexArray(p->mesh->vao);
     drawRun(*p);
     ++stats_.drawCalls;
+    stats_.triangles += p->run.indexCount / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 renderer of the windowed game. Each frame it draws every camera's view, lowest
-// depth first: the sun's shadow map (once, for the first camera that clears the screen), the sky,
-// opaque surfaces, then see-through surfaces and particles back to front. Quality level 0 draws
+// depth first: the sun's shadow map (once, for the first camera that clears the screen), opaque
+// surfaces near to far, the sky in the gaps they leave, then see-through surfaces and particles
+// back to front. Quality level 0 draws
 // at 70 % of the window's resolution without shadows, level 1 at full resolution with a plain
 // shadow map, level 2 adds a larger, filtered shadow map and 4x multisampling (on software
 // OpenGL neither the multisampling nor the 2x2 filter of shadow lookups, which cost several
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/window/GLMeshCache.h"
 #include "platform/window/GLTextureCache.h"
 #include "platform/window/ShadowMap.h"
+#include "platform/window/SkyRamp.h"
 
 namespace engine {
 
@@ -28,10 +31,13 @@ class GLRenderer final : public RenderBackend {
   struct Stats {
     int views = 0;
     int drawCalls = 0;
+    int triangles = 0;  // of the views' surfaces (not the shadow map's)
     int culled = 0;
     int shadowCasters = 0;
     int particles = 0;
     float renderScale = 1;
+    int renderWidth = 0, renderHeight = 0;  // the 3D picture's pixels, before it is scaled to the window
+    int shadowMapSize = 0;                  // texels on a side; 0: no shadows drawn
   };
 
   /// Needs a current OpenGL 3.3 core context; throws std::runtime_error when a shader fails.
@@ -42,6 +48,8 @@ class GLRenderer final : public RenderBackend {
   void setScreenSize(int width, int height);
   /// Drawn after the 3D views, at full resolution (the UI).
   void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
+  /// Called as a frame starts to draw, before anything is drawn (the window shows the last one).
+  void setBeforeDraw(std::function<void()> beforeDraw) { beforeDraw_ = std::move(beforeDraw); }
   GLTextureCache& textures() { return textures_; }
 
   void draw(const RenderFrame& frame) override;
@@ -59,7 +67,7 @@ class GLRenderer final : public RenderBackend {
                       std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough);
   void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
   void drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed);
-  void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items, int quality,
+  void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,
                    unsigned framebuffer, int w, int h);
   void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);
   void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
@@ -68,9 +76,9 @@ class GLRenderer final : public RenderBackend {
   void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
   void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
-  // The surface program for this frame's quality and fog with the item's shadow filter and
-  // lighting, in use and with this view's uniforms set.
-  GLShader& useSurface(int shadowTaps, bool lit);
+  // The surface program for this frame's quality and fog with the item's shadow filter,
+  // lighting and texture (or none: plain colour), in use and with this view's uniforms set.
+  GLShader& useSurface(int shadowTaps, bool lit, bool textured);
   void setViewUniforms(GLShader& shader);
 
   // One surface program per variant, compiled when first needed.
@@ -94,16 +102,20 @@ class GLRenderer final : public RenderBackend {
   GLTextureCache textures_;
   ShadowMap shadowMap_;
   unsigned emptyVao_ = 0;
+  unsigned skyRamp_ = 0;                     // the sky's gradient (SkyRamp.h)
+  std::optional<SkyColours> skyRampColours_;  // what it holds
   unsigned particleVao_ = 0, particleVbo_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
-  std::function<void()> overlay_;
+  std::function<void()> overlay_, beforeDraw_;
   Stats stats_;
   // This frame's quality settings, as the machine allows them.
   struct {
     int shadowTaps = 0;
+    int shadowSize = 0;
+    float shadowExtent = 0;
     float smallRange = 0;
   } quality_;
 };

@@ -5,10 +5,10 @@ namespace engine::shaders {
 // Lit or unlit surfaces: texture with offset and tiling, a sun with a shadow map, hemisphere
 // ambient, a soft highlight, and fog by distance. Compiled per variant, with these defined
 // after the version line: QUALITY (0, 1, 2), SHADOW_TAPS (0 none, 1 one filtered lookup, 4 a
-// 2x2 filter of them), FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential squared) and
-// LIT (0, 1). They are compile-time choices rather than uniforms because a software
-// rasteriser runs both sides of a branch on every pixel: a uniform that picks one shadow
-// filter pays for all of them.
+// 2x2 filter of them), FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential squared), LIT
+// (0, 1) and TEXTURED (0: the material's colour alone, with no lookup of a white texture).
+// They are compile-time choices rather than uniforms because a software rasteriser runs both
+// sides of a branch on every pixel: a uniform that picks one shadow filter pays for all of them.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -104,7 +104,11 @@ float fogFactor() {
 }
 
 void main() {
+#if TEXTURED
   vec4 albedo = texture(uTexture, vUV) * uColor;
+#else
+  vec4 albedo = uColor;
+#endif
   vec3 colour = albedo.rgb;
 #if LIT
   vec3 n = normalize(vNormal);
@@ -164,25 +168,22 @@ void main() {
 }
 )";
 
+// The gradient and the fog's band come from the ramp (SkyRamp.h); the sun's disc and glow are
+// added with the fog's share of them. Powers by multiplication: they cost a software rasteriser
+// a few steps per pixel instead of a logarithm and an exponential.
 const char* const kSkyFragment = R"(#version 330 core
 in vec3 vRay;
 out vec4 fragColor;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform vec3 uSunDirection;
+uniform sampler2D uSkyRamp;
+uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
-uniform int uFog;
-uniform vec3 uFogColor;
 void main() {
   vec3 dir = normalize(vRay);
-  float y = dir.y;
-  vec3 colour = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.4)) : mix(uHorizon, uBottom, pow(-y, 0.4));
-  float sun = max(dot(dir, -normalize(uSunDirection)), 0.0);
-  colour += uSunColor * (smoothstep(0.9995, 0.9998, sun) * 1.5 + pow(sun, 10.0) * 0.15);
-  // Fog hides the far edge of the ground, so the sky takes the fog's colour just above it.
-  if (uFog == 1) colour = mix(uFogColor, colour, smoothstep(0.0, 0.12, abs(y)));
-  fragColor = vec4(min(colour, vec3(1.0)), 1.0);
+  vec4 ramp = texture(uSkyRamp, vec2(0.5 + 0.5 * sign(dir.y) * sqrt(abs(dir.y)), 0.5));
+  float sun = max(dot(dir, uTowardSun), 0.0);
+  float sun2 = sun * sun, sun8 = sun2 * sun2 * sun2 * sun2;
+  vec3 glow = uSunColor * (smoothstep(0.9995, 0.9998, sun) * 1.5 + sun8 * sun2 * 0.15);
+  fragColor = vec4(min(ramp.rgb + ramp.a * glow, vec3(1.0)), 1.0);
 }
 )";
 

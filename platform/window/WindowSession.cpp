@@ -110,6 +110,7 @@ bool WindowSession::open(std::string& error) {
     imgui_ = std::make_unique<ImGuiLayer>(engine_.contentDir());
     painter_ = std::make_unique<UIPainter>(*imgui_, renderer_->textures());
     renderer_->setOverlay([this] { drawUI(); });
+    renderer_->setBeforeDraw([this] { present(); });
     RenderSystem::get().setBackend(std::move(renderer));
   } catch (const std::exception& e) {
     error = std::string("cannot set up the renderer: ") + e.what();
@@ -127,6 +128,7 @@ bool WindowSession::open(std::string& error) {
 }
 
 void WindowSession::close() {
+  present();
   if (renderer_ && Engine::exists()) {
     if (RenderSystem* r = RenderSystem::find()) r->setBackend(nullptr);  // GL objects go while the context lives
   }
@@ -181,8 +183,11 @@ void WindowSession::frame(float realDelta, const std::string& screenshotPath) {
     }
   }
   if (events.takeScreenshot && !options_.screenshotFolder.empty()) saveScreenshotOnRequest();
-  SDL_GL_SwapWindow(window_);
+  present();  // the last frame's, when this one drew nothing
+  glFlush();  // the rasteriser starts on this frame now
+  unshown_ = true;
   if (timed) {
+    present();
     glFinish();  // the frame is drawn, not only queued
     probe_->frame(std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
     QualitySettings::SetQualityLevel(probe_->level());
@@ -192,6 +197,12 @@ void WindowSession::frame(float realDelta, const std::string& screenshotPath) {
                 " chosen from the frame times at the first start");
     }
   }
+}
+
+void WindowSession::present() {
+  if (!unshown_ || !window_) return;
+  unshown_ = false;
+  SDL_GL_SwapWindow(window_);
 }
 
 void WindowSession::saveScreenshotOnRequest() {
@@ -226,6 +237,7 @@ int WindowSession::run() {
     if (lastByCount || timeUp || quitting) {
       // A screenshot asked for and not yet taken shows the last frame.
       if (!options_.screenshotPath.empty() && !shotTaken) frame(delta, options_.screenshotPath);
+      present();
       break;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The game in a window: an SDL2 window with an OpenGL 3.3 core context, the GL renderer and
 // the ImGui UI installed as the engine's render back end, OpenAL as its sound device, and the
-// SDL event pump feeding the input. frame() runs one frame of the engine and shows it.
+// SDL event pump feeding the input. frame() runs one frame of the engine and shows it: the
+// picture is handed over when the next frame starts to draw (or the session ends), so that
+// a software rasteriser's threads finish it while the main thread runs that frame's update.
 // Closing the session takes the back ends out again, so the engine can go on headless.
 #include <chrono>
 #include <memory>
@@ -32,8 +34,8 @@ class WindowSession {
   /// Opens the window and installs the back ends. Refuses (false, with the reason in `error`)
   /// when there is no display to show a window on, rather than running with an invisible one.
   bool open(std::string& error);
-  /// Events, one engine frame of `realDelta` seconds (drawn), then the picture is shown.
-  /// With `screenshotPath` set, the frame is saved before it is shown.
+  /// Events, one engine frame of `realDelta` seconds (drawn), then the picture is sent to be
+  /// shown. With `screenshotPath` set, the frame is saved first.
   void frame(float realDelta, const std::string& screenshotPath = {});
   /// Runs frames until the game quits or a limit of the options is reached; the exit code.
   int run();
@@ -52,6 +54,7 @@ class WindowSession {
   void updateSize();
   void drawUI();
   void saveScreenshotOnRequest();  // F12
+  void present();                  // shows the frame drawn last, if not yet shown
 
   Engine& engine_;
   WindowOptions options_;
@@ -68,6 +71,7 @@ class WindowSession {
   bool sdlStarted_ = false;
   bool screenshotFailed_ = false;
   float lastDelta_ = 1.0f / 60.0f;
+  bool unshown_ = false;  // a frame is drawn and not yet swapped to the window
   std::optional<QualityProbe> probe_;  // choosing the quality at the first start
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/SceneBuild.h"
 #include "platform/io/Application.h"
+#include "platform/io/QualitySettings.h"
 #include "platform/render/StripMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
@@ -237,6 +238,57 @@ TEST(WindowTest, DrawsTheFixtureSceneAndAClickOnTheButtonReachesItsListener) {
   EXPECT_LT(onButton[2], 90);
   const uint8_t* sky = pixel(640, 4);
   EXPECT_GT(sky[2], sky[0]) << "a blue sky at the top";
+}
+
+// Each quality level draws the whole window: the low level's smaller picture is scaled up to
+// cover it, and the shadow map is as large as the level (and the software rasteriser) allows.
+TEST(WindowTest, EveryQualityLevelCoversTheWindowAtItsOwnResolution) {
+  XVFB_TEST_PRELUDE();
+  ::setenv("ALSOFT_DRIVERS", "null", 0);
+  struct Case {
+    int quality;
+    int width, height;     // of the 3D picture
+    bool shadows;
+  } cases[] = {{0, 896, 504, false}, {1, 1280, 720, true}, {2, 1280, 720, true}};
+  const int keptLevel = QualitySettings::GetQualityLevel();
+  testsupport::TempFolder content;
+  writeContent(content.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality));
+    Application::resetQuit();
+    EngineOptions engineOptions;
+    engineOptions.contentDir = content.path();
+    Engine engine(engineOptions);
+    SceneBuild::instantiateJson(engine, kFixtureScene, "fixture scene");
+    QualitySettings::SetQualityLevel(c.quality);
+    const std::string shot = (outputDir() / ("window-quality-" + std::to_string(c.quality) + ".png")).string();
+    std::filesystem::remove(shot);
+    WindowOptions options;
+    options.frames = 4;
+    options.screenshotPath = shot;
+    options.throttle = false;
+    WindowSession session(engine, options);
+    std::string error;
+    ASSERT_TRUE(session.open(error)) << error;
+    EXPECT_EQ(session.run(), 0);
+    const GLRenderer::Stats& stats = session.renderer()->lastStats();
+    EXPECT_EQ(stats.renderWidth, c.width);
+    EXPECT_EQ(stats.renderHeight, c.height);
+    if (c.shadows) EXPECT_GE(stats.shadowMapSize, 1024);
+    else EXPECT_EQ(stats.shadowMapSize, 0);
+    std::vector<uint8_t> rgb;
+    ImageStats s = inspect(shot, &rgb);
+    ASSERT_EQ(s.width, 1280);
+    ASSERT_EQ(s.height, 720);
+    auto pixel = [&](int x, int y) { return &rgb[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 3]; };
+    // The window starts black: a corner or edge the picture does not reach stays so.
+    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {1279, 360}, {640, 719}}) {
+      const uint8_t* p = pixel(x, y);
+      EXPECT_GT(p[0] + p[1] + p[2], 30) << "pixel " << x << "," << y << " is not drawn";
+    }
+    for (int x : {0, 640, 1279}) EXPECT_GT(pixel(x, 0)[2], pixel(x, 0)[0]) << "the blue sky across the top, at x " << x;
+  }
+  QualitySettings::SetQualityLevel(keptLevel);
 }
 
 TEST(WindowTest, WithoutADisplayItRefusesAndSuggestsHeadless) {
