@@ -1,7 +1,9 @@
 // The shipped screens laid out at common window sizes: no control a player can press sits over
-// another one, so every tap and click lands where it looks as if it would.
+// another one, so every tap and click lands where it looks as if it would; and the words of the
+// win dialog (the banner's reward rows, the time and best time, NEW BEST) do not run into each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/io/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "support/GameRunFixture.h"
 
@@ -63,7 +66,69 @@ class ScreenLayoutTest : public GameRunFixture {
       }
     return out;
   }
+
+  /// Pairs of shown texts whose words overlap. Without the fonts (headless) a line's width is
+  /// taken as 0.6 of its font size a character, within its rectangle, placed by its alignment.
+  static std::string wordsOverlapping() {
+    struct Words {
+      engine::GameObject* object;
+      engine::UIRect box;
+    };
+    std::vector<Words> shown;
+    for (const engine::UIElement& e : engine::UISystem::get().layout()) {
+      auto* text = dynamic_cast<engine::Text*>(e.graphic);
+      if (!text || text->text.empty() || e.alpha <= 0.01f) continue;
+      const float size = text->fontSize * e.scale;
+      float width = 0;
+      for (size_t start = 0; start <= text->text.size();) {  // the longest line
+        size_t end = text->text.find('\n', start);
+        if (end == std::string::npos) end = text->text.size();
+        width = std::max(width, 0.6f * size * static_cast<float>(end - start));
+        start = end + 1;
+      }
+      width = std::min(width, e.rect.width);
+      const float lines = 1 + static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n'));
+      const float height = std::min(size * lines, e.rect.height);
+      const int align = static_cast<int>(text->alignment);
+      engine::UIRect box = e.rect;
+      box.x += (e.rect.width - width) * static_cast<float>(align % 3) / 2;
+      box.y += (e.rect.height - height) * static_cast<float>(align / 3) / 2;
+      box.width = width;
+      box.height = height;
+      shown.push_back({e.object, box});
+    }
+    std::string out;
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const engine::UIRect& a = shown[i].box;
+        const engine::UIRect& b = shown[j].box;
+        bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+        if (!apart) out += pathOf(shown[i].object) + " runs into " + pathOf(shown[j].object) + "\n";
+      }
+    return out;
+  }
 };
+
+// The win dialog as a player sees it after a record: the banner's rows stay up behind it.
+TEST_F(ScreenLayoutTest, TheWordsOfTheWinDialogDoNotRunIntoEachOther) {
+  const int defaultWidth = engine::Screen::width(), defaultHeight = engine::Screen::height();
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1920, 1200}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::setSize(width, height);
+    eng->scenes().loadNow("GamePlay");
+    step(2);
+    for (const char* shown : {"Canvas/LevelVictory", "Canvas/LevelComplete", "Canvas/LevelComplete/NewBest"}) {
+      ASSERT_NE(at(shown), nullptr) << shown;
+      at(shown)->SetActive(true);
+    }
+    at("Canvas/LevelComplete/BestTime")->GetComponent<engine::Text>()->text = "TIME 12:02.23   BEST 11:02.20";
+    at("Canvas/LineUpUi")->SetActive(false);
+    step(30);
+    EXPECT_EQ(wordsOverlapping(), "");
+  }
+  engine::Screen::setSize(defaultWidth, defaultHeight);
+  EXPECT_EQ(errors(), "");
+}
 
 TEST_F(ScreenLayoutTest, NoPressableControlSitsOverAnother) {
   struct Screen {
