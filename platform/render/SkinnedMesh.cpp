@@ -17,7 +17,9 @@ void SkinnedMesh::poseInto(const Model& model, const std::vector<NodeTRS>& pose,
     const MeshVertex& from = rest.data.vertices[v];
     const std::array<uint16_t, 4>& j = joints[v];
     const Vector4& w = weights[v];
-    Matrix4 m = joint[j[0]] * w.x;
+    // A vertex that follows one joint alone (most of a rigidly skinned figure) takes its
+    // matrix as it is; scaling it by a weight of 1 would give the same numbers, slower.
+    Matrix4 m = w.x == 1 ? joint[j[0]] : joint[j[0]] * w.x;
     for (int k = 1; k < 4; ++k)
       if (w[k] != 0) m += joint[j[static_cast<size_t>(k)]] * w[k];
     MeshVertex& to = out.data.vertices[v];
