@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -41,12 +40,12 @@ int16_t toInt16(const uint8_t* p, int bits, bool isFloat) {
 PcmData WavFile::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot open sound file");
+  // Read in blocks: a character at a time through an iterator was nine tenths of a load under the
+  // sanitizers.
   std::vector<uint8_t> bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception& e) {  // a folder opens but fails on the first read
-    throw std::runtime_error(path + ": cannot read sound file (" + e.what() + ")");
-  }
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
+  if (in.bad()) throw std::runtime_error(path + ": cannot read sound file");  // a folder opens, then fails to read
   return decode(bytes, path);
 }
 
