@@ -91,11 +91,11 @@ TEST(Executable, HeadlessRunLoadsTheFirstSceneAndExitsCleanly) {
 }
 
 TEST(Executable, WindowedRunUnderAVirtualScreenWritesTheScreenshot) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   std::filesystem::create_directories(std::string(STUNTCAR_BINARY_DIR) + "/test-output");
   std::string png = std::string(STUNTCAR_BINARY_DIR) + "/test-output/app-window.png";
   std::remove(png.c_str());
-  std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(STUNTCAR_EXE) +
+  std::string cmd = std::string(STUNTCAR_SOURCE_DIR "/tests/support/with-virtual-screen" " ") + STUNTCAR_EXE +
                     " --frames 20 --screenshot " + png +
                     " --data-dir /tmp/stuntcar-test-data --config-dir /tmp/stuntcar-test-config >/dev/null 2>&1";
   int status = std::system(cmd.c_str());

@@ -1,4 +1,4 @@
-// Each main screen of the shipped game, run in a window under xvfb-run and saved as a
+// Each main screen of the shipped game, run in a window on a virtual screen and saved as a
 // screenshot: the picture is drawn (many colours, light and dark), not a cleared screen.
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ struct Screen {
 class ScreenshotTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenshotTest, IsDrawnAndNotUniform) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const Screen& s = GetParam();
   testsupport::TempFolder dir;
   fs::path shot = dir / "shot.png";
-  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ") + STUNTCAR_EXE +
+  std::string command = std::string(STUNTCAR_SOURCE_DIR "/tests/support/with-virtual-screen" " env SDL_VIDEODRIVER=x11 ") + STUNTCAR_EXE +
                         " " + s.arguments + " --frames " + std::to_string(s.frames) + " --screenshot " + shot.string() +
                         " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") +
                         " > " + (dir / "out.txt") + " 2>&1";

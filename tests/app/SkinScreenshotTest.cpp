@@ -1,4 +1,4 @@
-// The skinned screens as a player sees them, drawn in a window under xvfb-run: the game's
+// The skinned screens as a player sees them, drawn in a window on a virtual screen: the game's
 // title stands in the display font's warm gradient where the screen puts it, and no screen is
 // mostly one colour (a bare backdrop with a few buttons on it would be).
 #include <gtest/gtest.h>
@@ -29,11 +29,11 @@ struct TitledScreen {
 class SkinScreenshotTest : public ::testing::TestWithParam<TitledScreen> {};
 
 TEST_P(SkinScreenshotTest, ShowsTheTitleAndIsNotMostlyOneColour) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const TitledScreen& s = GetParam();
   testsupport::TempFolder dir;
   fs::path shot = dir / "shot.png";
-  std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ") + STUNTCAR_EXE +
+  std::string command = std::string(STUNTCAR_SOURCE_DIR "/tests/support/with-virtual-screen" " env SDL_VIDEODRIVER=x11 ") + STUNTCAR_EXE +
                         " " + s.arguments + " --frames " + std::to_string(s.frames) + " --screenshot " + shot.string() +
                         " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " > " + (dir / "out.txt") +
                         " 2>&1";

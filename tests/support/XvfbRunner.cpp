@@ -76,14 +76,13 @@ std::string currentTestFilter() {
 int rerunUnderXvfb(std::string& output) {
   // A child that still has no display must not start yet another child.
   if (std::getenv("STUNTCAR_UNDER_XVFB")) {
-    output = "xvfb-run gave the child no DISPLAY";
+    output = "the virtual screen gave the child no DISPLAY";
     return 1;
   }
-  std::string xvfb = findInPath("xvfb-run");
-  if (xvfb.empty()) return -1;
+  if (findInPath("Xvfb").empty()) return -1;
   const char* threads = std::getenv("LP_NUM_THREADS");
   // llvmpipe starts a render thread per core otherwise.
-  return runChild({xvfb, "-a", "-s", "-screen 0 1280x720x24", self(), currentTestFilter()},
+  return runChild({STUNTCAR_SOURCE_DIR "/tests/support/with-virtual-screen", self(), currentTestFilter()},
                   {{"STUNTCAR_UNDER_XVFB", "1"}, {"LP_NUM_THREADS", threads ? threads : "2"}}, output);
 }
 
