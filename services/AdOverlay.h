@@ -1,7 +1,6 @@
 #pragma once
 // The full-screen ad as the player sees it, in the game's UI skin like every other screen: a
-// backdrop over the whole screen (it shows the ad and takes no taps: the game's flow answers a
-// press under an interstitial as it always has, and the bot relies on it), a panel with the
+// dimmed backdrop that takes every tap (nothing under an ad can be pressed unseen), a panel with the
 // video icon, the kind of ad in the title font ("ADVERTISEMENT", "VIDEO PLAYING", "REWARD
 // EARNED!"), a bar of how far it has played and the seconds left, and the close button once
 // the ad offers one. The local ad network has no pictures of its own, so this is how a video

@@ -155,8 +155,9 @@ TEST_F(DrivingPlayTest, TheCoinReadOutIsClearOfTheHudButtons) {
       EXPECT_FALSE(overlap(coins, e.rect)) << "the coin read-out covers " << e.object->name();
 }
 
-// A rewarded option pressed while the result dialog's interstitial is up shows its video at
-// the first press; with no video loaded the dialog says so where the player reads it.
+// The result dialog's interstitial covers the screen and takes the taps until it closes (a tap on
+// it must not press the dialog's buttons unseen); then a rewarded option shows its video at the
+// first press; with no video loaded the dialog says so where the player reads it.
 TEST_F(DrivingPlayTest, ARewardedOptionAnswersTheFirstPress) {
   eng->scenes().loadNow("SplashScreen");
   runFor(1);
@@ -165,6 +166,10 @@ TEST_F(DrivingPlayTest, ARewardedOptionAnswersTheFirstPress) {
   GameManager::Instance().GameLoose(0);
   ASSERT_TRUE(runUntil([&] { return ads.currentShowing().has_value(); }, 5)) << "the dialog's interstitial";
   ASSERT_TRUE(shown("Canvas/LevelFailed"));
+  step();  // the frame that lays the ad out
+  engine::Vector2 centre;
+  EXPECT_FALSE(onScreen("Canvas/LevelFailed/ReviveTime", centre)) << "under the interstitial";
+  ASSERT_TRUE(runUntil([&] { return !ads.currentShowing(); }, 15)) << "the interstitial closes";
   tap("Canvas/LevelFailed/ReviveTime");
   auto showing = ads.currentShowing();
   ASSERT_TRUE(showing);

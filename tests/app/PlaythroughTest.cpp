@@ -16,6 +16,7 @@
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
+#include "platform/ads/AdNetwork.h"
 #include "gameplay/_GameController.h"
 #include "menus/LevelSelection.h"
 #include "menus/PlayerSelection.h"
@@ -166,7 +167,9 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   runFor(2.1f);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
-  // Next: the gameplay scene again, set up for level 2 from scratch.
+  // Next, once the interstitial over the dialog has closed: the gameplay scene again, set up
+  // for level 2 from scratch.
+  ASSERT_TRUE(runUntil([] { return !engine::AdNetwork::current().currentShowing(); }, 15)) << "the interstitial closes";
   tap("Canvas/LevelComplete/Next");
   ASSERT_TRUE(runUntil([&] { return at("CareerLevel2") && at("CareerLevel2")->activeSelf(); }, 10));
   step(2);
