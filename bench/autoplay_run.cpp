@@ -2,7 +2,8 @@
 // of each mode from the driver line-up to the result dialog, frames back to back at 1/60 s, as
 // `stuntcar --headless --fast --autoplay` does (scene load included). "simulated_per_wall" is
 // seconds of play per second on the wall clock; "play_per_wall" leaves the scene load out (the
-// gameplay scene builds all eighteen levels before it keeps the chosen one). Run it on one core:
+// chosen level itself is built in the first frame, when the level controller shows it, so it
+// counts as play). Run it on one core:
 //   taskset -c 0 build/bench/bench_autoplay_run --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/io/Log.h"
 
 namespace engine {
@@ -62,6 +63,8 @@ void GameObject::collectSubtree(std::vector<GameObject*>& out, bool includeInact
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  // Content kept for later is built before anything of it wakes up.
+  if (active && deferred_) SceneBuild::buildDeferred(this);
   bool was = activeInHierarchy();
   activeSelf_ = active;
   onHierarchyActiveChanged(was);

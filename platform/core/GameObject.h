@@ -15,6 +15,7 @@ namespace engine {
 
 class Transform;
 class Scene;
+struct DeferredContent;
 
 class GameObject final : public Object {
  public:
@@ -56,6 +57,9 @@ class GameObject final : public Object {
   bool activeInHierarchy() const;
   /// Activates or deactivates; components get OnEnable/OnDisable as their state changes.
   void SetActive(bool active);
+  /// True for an inactive prefab placement of a scene file whose children and components are
+  /// made on its first activation (until then references into it read as null).
+  bool contentDeferred() const { return deferred_ != nullptr; }
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }
@@ -91,6 +95,9 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // The content of an inactive prefab placement that is built when the object is first
+  // activated (SceneBuild); null once built, or for every other object.
+  std::shared_ptr<DeferredContent> deferred_;
 };
 
 /// Objects of the loaded scenes in hierarchy order (active ones, or all).

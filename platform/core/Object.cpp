@@ -29,6 +29,18 @@ void ObjectTable::remove(ObjectId id) {
   free_.push_back(id.index);
 }
 
+ObjectId ObjectTable::reserve() { return add(nullptr); }
+
+bool ObjectTable::adopt(Object& object, ObjectId reserved) {
+  if (reserved.index == 0 || reserved.index >= slots_.size()) return false;
+  Slot& slot = slots_[reserved.index];
+  if (slot.generation != reserved.generation || slot.object) return false;
+  remove(object.id_);
+  slot.object = &object;
+  object.id_ = reserved;
+  return true;
+}
+
 Object* ObjectTable::resolve(ObjectId id) const {
   if (id.index == 0 || id.index >= slots_.size()) return nullptr;
   const Slot& slot = slots_[id.index];

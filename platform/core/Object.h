@@ -23,6 +23,12 @@ class ObjectTable {
   static ObjectTable& instance();
   ObjectId add(Object* object);
   void remove(ObjectId id);
+  /// An id that resolves to nothing until an object adopts it (see adopt); released with
+  /// remove. Lets a reference name an object that is made later.
+  ObjectId reserve();
+  /// Gives `object` the reserved id `reserved` in place of its own; false when the id is not
+  /// a live reservation. Call it before anything has kept the object's first id.
+  bool adopt(Object& object, ObjectId reserved);
   /// The object with this id, or null once it has been freed.
   Object* resolve(ObjectId id) const;
 
@@ -53,6 +59,7 @@ class Object {
   bool destroying_ = false;
 
  private:
+  friend class ObjectTable;
   ObjectId id_;
 };
 

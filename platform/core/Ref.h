@@ -26,6 +26,13 @@ class Ref {
     T* t = get();
     return t && !static_cast<const Object*>(t)->isDestroying();
   }
+  /// A reference by id, for the scene builder: the id may be reserved for an object of type T
+  /// that does not exist yet (it reads as null until then).
+  static Ref fromId(ObjectId id) {
+    Ref r;
+    r.id_ = id;
+    return r;
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ struct TypeDesc {
   // References to scene objects and components: read and write the handle in a field.
   std::function<Object*(const void*)> getRef;
   std::function<void(void*, Object*)> setRef;
+  std::function<void(void*, ObjectId)> setRefId;  // an id that may be reserved for an object made later
   std::function<const ComponentType&()> componentType;  // ComponentRef only
   // Assets: read and write a shared asset pointer in a field.
   std::function<std::shared_ptr<Asset>(const void*)> getAsset;

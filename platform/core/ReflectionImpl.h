@@ -59,6 +59,7 @@ TypeDesc makeDesc() {
     using Target = typename IsRef<T>::Target;
     d.getRef = [](const void* f) -> Object* { return static_cast<const T*>(f)->get(); };
     d.setRef = [](void* f, Object* o) { *static_cast<T*>(f) = T(o ? dynamic_cast<Target*>(o) : nullptr); };
+    d.setRefId = [](void* f, ObjectId id) { *static_cast<T*>(f) = T::fromId(id); };
     if constexpr (std::is_same_v<Target, GameObject>) {
       d.kind = ValueKind::ObjectRef;
       d.name = "GameObject";

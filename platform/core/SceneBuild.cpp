@@ -19,6 +19,7 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/JsonNumber.h"
+#include "platform/io/Log.h"
 
 namespace engine {
 
@@ -26,9 +27,13 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// Ids are kept as ObjectIds: content built on first activation resolves them long after the
+// scene's build, when an object may be gone.
+struct Scope;
+using ScopePtr = std::shared_ptr<Scope>;
 struct Scope {
-  std::map<std::string, GameObject*> ids;
-  Scope* parent = nullptr;
+  std::map<std::string, ObjectId> ids;
+  ScopePtr parent;
 };
 
 struct PendingRef {
@@ -52,11 +57,26 @@ struct WorkItem {
   std::shared_ptr<json> holder;  // keeps merged prefab nodes alive
   const json* node;
   Transform* parent;
-  Scope* scope;
+  ScopePtr scope;
   std::string file;
   std::string path;      // of the parent, for messages
   int depth;
   std::string placedBy;  // for objects of a prefab: " (placed by <file>: object '<path>')", for messages
+  // While content kept for later is built: 1 for its root, 2 for an object whose parent is the
+  // first of its name on a path that something outside asked for (`chain`, the parent's names
+  // below the root); 0 otherwise.
+  int track = 0;
+  std::string chain;
+};
+
+// An object (or a component of one) below a placement whose content is not built yet, which a
+// reference outside it names by path: the reference holds `id` until the content is built.
+struct Reservation {
+  std::string chain;                            // names below the placement: "Gate1/Marker"
+  const ComponentType* component = nullptr;     // null: the object itself
+  ObjectId id;
+  std::string ref, where;                       // for the message when nothing takes it
+  bool taken = false;
 };
 
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
@@ -147,11 +167,46 @@ struct ObjectKeys {
 
 }  // namespace
 
+// An inactive prefab placement whose objects are made when it is first activated: a level that
+// the gameplay scene holds but may never show costs one object until then.
+struct DeferredContent {
+  json node;        // the placement: a prefab name, its own name and keys
+  ScopePtr scope;   // the ids around the placement
+  std::string file, path, placedBy;
+  int depth = 0;
+  std::vector<Reservation> reservations;
+
+  DeferredContent() = default;
+  DeferredContent(const DeferredContent&) = delete;
+  DeferredContent& operator=(const DeferredContent&) = delete;
+  ~DeferredContent() {
+    for (auto& r : reservations)
+      if (!r.taken) ObjectTable::instance().remove(r.id);
+  }
+
+  ObjectId reserve(const std::string& chain, const ComponentType* component, const std::string& ref,
+                   const std::string& where) {
+    for (auto& r : reservations)
+      if (r.chain == chain && r.component == component) return r.id;
+    reservations.push_back({chain, component, ObjectTable::instance().reserve(), ref, where});
+    return reservations.back().id;
+  }
+
+  // True when a reservation names `chain` or something below it.
+  bool wanted(const std::string& chain) const {
+    for (auto& r : reservations)
+      if (!r.taken && r.chain.compare(0, chain.size(), chain) == 0 &&
+          (r.chain.size() == chain.size() || r.chain[chain.size()] == '/'))
+        return true;
+    return false;
+  }
+};
+
 struct SceneBuild::State {
   json doc;
   std::unique_ptr<Scene> scene;
   std::vector<WorkItem> stack;  // depth-first: the next object to create is at the back
-  std::vector<std::unique_ptr<Scope>> scopes;
+  std::vector<ScopePtr> scopes;
   std::vector<PendingRef> refs;
   std::vector<PendingCall> calls;
   std::vector<std::pair<Component*, std::string>> components;  // with their location, for validate
@@ -164,12 +219,19 @@ struct SceneBuild::State {
   std::string file;
 
   Engine* engine = nullptr;
+  // Inactive prefab placements keep their content for their first activation (scene files).
+  bool deferInactive = false;
+  // Set while building content kept for later: its placement's object and the record.
+  GameObject* lazyRoot = nullptr;
+  DeferredContent* deferred = nullptr;
 
-  Scope* newScope(Scope* parent) {
-    scopes.push_back(std::make_unique<Scope>());
+  ScopePtr newScope(const ScopePtr& parent) {
+    scopes.push_back(std::make_shared<Scope>());
     scopes.back()->parent = parent;
-    return scopes.back().get();
+    return scopes.back();
   }
+
+  Scene* targetScene() const { return scene ? scene.get() : lazyRoot ? lazyRoot->scene() : nullptr; }
 
   const std::string& prefabFile(const std::string& name) {
     auto it = prefabFiles.find(name);
@@ -373,6 +435,64 @@ struct SceneBuild::State {
     }
   }
 
+  // A placement whose content waits for its first activation: an inactive prefab instance that
+  // names itself and adds nothing of its own (no overrides or children), so that its object can
+  // be made, found and referenced without reading the prefab.
+  bool deferrable(const json& node) const {
+    if (!deferInactive || !node.contains("prefab") || node.contains("overrides") || node.contains("children"))
+      return false;
+    auto name = node.find("name");
+    auto active = node.find("active");
+    return name != node.end() && name->is_string() && active != node.end() && active->is_boolean() &&
+           !active->get<bool>() && node["prefab"].is_string();
+  }
+
+  // Tag, layer, active flag and local pose of a new object.
+  void applyObjectKeys(GameObject* go, const ObjectKeys& keys, Scope* scope, const std::string& where) {
+    if (const json* tag = keys.find("tag")) {
+      if (!tag->is_string()) fail(where + ".tag", "expected a string");
+      go->setTag(tag->get<std::string>());
+    }
+    if (const json* layerValue = keys.find("layer")) {
+      int layer = 0;
+      readValue(*layerValue, typeDesc<int>(), &layer, scope, where + ".layer");
+      if (layer < 0 || layer > 31) fail(where + ".layer", "a layer is 0 to 31");
+      go->setLayer(layer);
+    }
+    if (const json* activeValue = keys.find("active")) {
+      bool active = true;
+      readValue(*activeValue, typeDesc<bool>(), &active, scope, where + ".active");
+      go->activeSelf_ = active;
+    }
+    Transform* t = go->transform();
+    if (const json* position = keys.find("position")) {
+      Vector3 p;
+      readValue(*position, typeDesc<Vector3>(), &p, scope, where + ".position");
+      t->setLocalPosition(p);
+    }
+    if (const json* rotation = keys.find("rotation")) {
+      Quaternion q;
+      readValue(*rotation, typeDesc<Quaternion>(), &q, scope, where + ".rotation");
+      t->setLocalRotation(q);
+    }
+    if (const json* scale = keys.find("scale")) {
+      Vector3 s;
+      readValue(*scale, typeDesc<Vector3>(), &s, scope, where + ".scale");
+      t->setLocalScale(s);
+    }
+  }
+
+  // Gives reserved ids (of references made before this content existed) to the object and to
+  // its components, once the object is the first of its name along the reserved path.
+  void takeReservations(GameObject* go, const std::string& chain, bool components) {
+    for (auto& r : deferred->reservations) {
+      if (r.taken || r.chain != chain || (r.component != nullptr) != components) continue;
+      Object* target = go;
+      if (r.component) target = go->GetComponent(*r.component);
+      if (target && ObjectTable::instance().adopt(*target, r.id)) r.taken = true;
+    }
+  }
+
   void createObject(WorkItem item) {
     const json& node = *item.node;
     if (!node.is_object())
@@ -392,9 +512,24 @@ struct SceneBuild::State {
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!kObjectKeys.count(it.key())) fail(where + "." + it.key(), "unknown key of an object");
 
+    // The lazily built placement's own object exists already, in its place.
+    const bool reuseRoot = item.track == 1;
+    // Whether this is the first object of its name along a path reserved from outside.
+    std::string chain;
+    bool tracked = reuseRoot;
+    if (item.track == 2) {
+      chain = item.chain.empty() ? shownName : item.chain + "/" + shownName;
+      tracked = deferred->wanted(chain) && !(item.parent && item.parent->Find(shownName));
+    }
+
+    if (!reuseRoot && deferrable(node) && !(tracked && deferred->wanted(chain))) {
+      createPlaceholder(item, node, where);
+      return;
+    }
+
     ObjectKeys keys{nullptr, &node};
     std::shared_ptr<json> holder = item.holder;
-    Scope* ownScope = item.scope;
+    ScopePtr ownScope = item.scope;
     std::string file = item.file;
     std::string path = item.path;          // of this object's parent, in `file`
     std::string placedBy = item.placedBy;  // for this object and its children
@@ -437,61 +572,61 @@ struct SceneBuild::State {
     if (nameValue && !nameValue->is_string()) fail(where + ".name", "expected a string");
     std::string name = nameValue ? nameValue->get<std::string>() : "GameObject";
 
-    GameObject* go = engine->createObject(name, scene.get());
-    if (item.parent) go->transform()->SetParent(item.parent, false);
-    if (node.contains("id")) {
+    GameObject* go = reuseRoot ? lazyRoot : engine->createObject(name, targetScene());
+    if (tracked && !reuseRoot) takeReservations(go, chain, false);
+    if (item.parent && !reuseRoot) go->transform()->SetParent(item.parent, false);
+    if (node.contains("id") && !reuseRoot) {
       if (!node["id"].is_string()) fail(where + ".id", "expected a string");
       std::string id = node["id"].get<std::string>();
       if (item.scope->ids.count(id)) fail(where + ".id", "duplicate id '" + id + "'");
-      item.scope->ids[id] = go;
+      item.scope->ids[id] = go->id();
     }
     if (const json* ownId = keys.find("id"); ownScope != item.scope && ownId && ownId->is_string())
-      ownScope->ids[ownId->get<std::string>()] = go;
+      ownScope->ids[ownId->get<std::string>()] = go->id();
 
-    if (const json* tag = keys.find("tag")) {
-      if (!tag->is_string()) fail(where + ".tag", "expected a string");
-      go->setTag(tag->get<std::string>());
-    }
-    if (const json* layerValue = keys.find("layer")) {
-      int layer = 0;
-      readValue(*layerValue, typeDesc<int>(), &layer, ownScope, where + ".layer");
-      if (layer < 0 || layer > 31) fail(where + ".layer", "a layer is 0 to 31");
-      go->setLayer(layer);
-    }
-    if (const json* activeValue = keys.find("active")) {
-      bool active = true;
-      readValue(*activeValue, typeDesc<bool>(), &active, ownScope, where + ".active");
-      go->activeSelf_ = active;
-    }
-    Transform* t = go->transform();
-    if (const json* position = keys.find("position")) {
-      Vector3 p;
-      readValue(*position, typeDesc<Vector3>(), &p, ownScope, where + ".position");
-      t->setLocalPosition(p);
-    }
-    if (const json* rotation = keys.find("rotation")) {
-      Quaternion q;
-      readValue(*rotation, typeDesc<Quaternion>(), &q, ownScope, where + ".rotation");
-      t->setLocalRotation(q);
-    }
-    if (const json* scale = keys.find("scale")) {
-      Vector3 s;
-      readValue(*scale, typeDesc<Vector3>(), &s, ownScope, where + ".scale");
-      t->setLocalScale(s);
-    }
+    applyObjectKeys(go, keys, ownScope.get(), where);
     if (const json* components = keys.find("components")) {
       const json& comps = *components;
       if (!comps.is_array()) fail(where + ".components", "expected an array");
-      for (size_t i = 0; i < comps.size(); ++i) addComponent(go, comps[i], ownScope, where);
+      for (size_t i = 0; i < comps.size(); ++i) addComponent(go, comps[i], ownScope.get(), where);
     }
+    if (tracked) takeReservations(go, chain, true);
     if (const json* childList = keys.find("children")) {
       const json& children = *childList;
       if (!children.is_array()) fail(where + ".children", "expected an array");
       const std::string& shown = prefabRootName.empty() ? name : prefabRootName;
       std::string childPath = !prefabRootName.empty() || path.empty() ? shown : path + "/" + shown;
       for (size_t i = children.size(); i-- > 0;)
-        stack.push_back({holder, &children[i], t, ownScope, file, childPath, item.depth + 1, placedBy});
+        stack.push_back({holder, &children[i], go->transform(), ownScope, file, childPath, item.depth + 1, placedBy,
+                         tracked ? 2 : 0, chain});
     }
+    ++created;
+  }
+
+  // The object of a placement whose content waits for its first activation: its name, id, tag,
+  // layer, flag and pose as the placement gives them. The prefab is only looked for.
+  void createPlaceholder(const WorkItem& item, const json& node, const std::string& where) {
+    const std::string prefabName = node["prefab"].get<std::string>();
+    if (prefabFile(prefabName).empty())
+      fail(where, "unknown prefab '" + prefabName + "' (looked in " + engine->scenes().searchedFolders("prefabs") + ")");
+    const std::string name = node["name"].get<std::string>();
+    GameObject* go = engine->createObject(name, targetScene());
+    if (item.parent) go->transform()->SetParent(item.parent, false);
+    if (node.contains("id")) {
+      if (!node["id"].is_string()) fail(where + ".id", "expected a string");
+      std::string id = node["id"].get<std::string>();
+      if (item.scope->ids.count(id)) fail(where + ".id", "duplicate id '" + id + "'");
+      item.scope->ids[id] = go->id();
+    }
+    applyObjectKeys(go, ObjectKeys{nullptr, &node}, item.scope.get(), where);
+    auto content = std::make_shared<DeferredContent>();
+    content->node = node;
+    content->scope = item.scope;
+    content->file = item.file;
+    content->path = item.path;
+    content->placedBy = item.placedBy;
+    content->depth = item.depth;
+    go->deferred_ = std::move(content);
     ++created;
   }
 
@@ -531,10 +666,22 @@ struct SceneBuild::State {
 
   // ---- references ----
 
-  GameObject* lookup(const std::string& ref, Scope* scope) {
-    for (Scope* s = scope; s; s = s->parent) {
+  // What a reference names: an object, or a path below a placement whose content is not built
+  // yet (the reference then holds a reserved id, see Reservation).
+  struct Found {
+    GameObject* object = nullptr;
+    DeferredContent* later = nullptr;
+    std::string chain;
+    explicit operator bool() const { return object || later; }
+    ObjectId reserve(const ComponentType* component, const std::string& ref, const std::string& where) const {
+      return later->reserve(chain, component, ref, where);
+    }
+  };
+
+  Found lookup(const std::string& ref, Scope* scope) {
+    for (Scope* s = scope; s; s = s->parent.get()) {
       auto it = s->ids.find(ref);
-      if (it != s->ids.end()) return it->second;
+      if (it != s->ids.end()) return {static_cast<GameObject*>(ObjectTable::instance().resolve(it->second)), nullptr, {}};
     }
     // A path from a root: "Canvas/Hud/Timer". Searched in the scene being built, then in the
     // loaded scenes (for prefabs placed at run time).
@@ -543,7 +690,7 @@ struct SceneBuild::State {
     std::string part;
     while (std::getline(ss, part, '/'))
       if (!part.empty()) parts.push_back(part);
-    if (parts.empty()) return nullptr;
+    if (parts.empty()) return {};
     std::vector<const std::vector<GameObject*>*> rootLists;
     if (scene) rootLists.push_back(&scene->roots());
     rootLists.push_back(&engine->activeScene()->roots());
@@ -552,42 +699,56 @@ struct SceneBuild::State {
       for (GameObject* root : *roots) {
         if (root->name() != parts[0]) continue;
         Transform* t = root->transform();
-        for (size_t i = 1; t && i < parts.size(); ++i) t = t->Find(parts[i]);
-        if (t) return t->gameObject();
+        for (size_t i = 1; t && i < parts.size(); ++i) {
+          if (DeferredContent* later = t->gameObject()->deferred_.get()) {
+            Found found{nullptr, later, parts[i]};
+            for (size_t k = i + 1; k < parts.size(); ++k) found.chain += "/" + parts[k];
+            return found;
+          }
+          t = t->Find(parts[i]);
+        }
+        if (t) return {t->gameObject(), nullptr, {}};
       }
-    return nullptr;
+    return {};
   }
 
   void resolve() {
     for (auto& r : refs) {
-      GameObject* go = lookup(r.ref, r.scope);
-      if (!go) fail(r.where, "no object with id or path '" + r.ref + "'");
+      Found found = lookup(r.ref, r.scope);
+      if (!found) fail(r.where, "no object with id or path '" + r.ref + "'");
       if (r.type->kind == ValueKind::ObjectRef) {
-        r.type->setRef(r.field, go);
+        if (found.later)
+          r.type->setRefId(r.field, found.reserve(nullptr, r.ref, r.where));
+        else
+          r.type->setRef(r.field, found.object);
       } else {
         const ComponentType& wanted = r.type->componentType();
-        Component* c = go->GetComponent(wanted);
+        if (found.later) {
+          r.type->setRefId(r.field, found.reserve(&wanted, r.ref, r.where));
+          continue;
+        }
+        Component* c = found.object->GetComponent(wanted);
         if (!c) fail(r.where, "object '" + r.ref + "' has no " + wanted.name());
         r.type->setRef(r.field, c);
       }
     }
     for (auto& call : calls) {
       PersistentCall& pc = call.list->persistent()[call.index];
-      GameObject* go = lookup(call.ref, call.scope);
-      if (!go) fail(call.where, "no object with id or path '" + call.ref + "'");
+      Found found = lookup(call.ref, call.scope);
+      if (!found) fail(call.where, "no object with id or path '" + call.ref + "'");
       CallArg::Kind wanted = CallArg::Kind::None;
       if (pc.componentType.empty()) {
         if (pc.method != "SetActive") fail(call.where, "a scene object offers only SetActive; name a \"component\"");
-        pc.target = go->id();
+        pc.target = found.later ? found.reserve(nullptr, call.ref, call.where) : found.object->id();
         wanted = CallArg::Kind::Bool;
       } else {
         const ComponentType* type = ComponentType::find(pc.componentType);
         if (!type) fail(call.where + ".component", "unknown component type " + pc.componentType);
-        Component* c = go->GetComponent(*type);
-        if (!c) fail(call.where, "object '" + call.ref + "' has no " + pc.componentType);
-        const MethodDesc* m = c->type().findMethod(pc.method);
+        Component* c = found.later ? nullptr : found.object->GetComponent(*type);
+        if (!found.later && !c) fail(call.where, "object '" + call.ref + "' has no " + pc.componentType);
+        const MethodDesc* m = (c ? c->type() : *type).findMethod(pc.method);
         if (!m) fail(call.where + ".method", pc.componentType + " has no method " + pc.method);
-        pc.target = c->id();
+        pc.target = c ? c->id() : found.reserve(type, call.ref, call.where);
         wanted = m->arg;
       }
       pc.arg = readArg(call.arg, wanted, call.scope, call.where + ".arg");
@@ -610,9 +771,10 @@ struct SceneBuild::State {
       case CallArg::Kind::Object:
         if (!j.is_null()) {
           if (!j.is_string()) fail(where, "expected an object id or path");
-          GameObject* go = lookup(j.get<std::string>(), scope);
-          if (!go) fail(where, "no object with id or path '" + j.get<std::string>() + "'");
-          a.object = go->id();
+          const std::string ref = j.get<std::string>();
+          Found found = lookup(ref, scope);
+          if (!found) fail(where, "no object with id or path '" + ref + "'");
+          a.object = found.later ? found.reserve(nullptr, ref, where) : found.object->id();
         }
         break;
     }
@@ -649,6 +811,7 @@ SceneBuild::SceneBuild(Engine& engine, std::string sceneName, std::string path)
     : state_(std::make_unique<State>()), engine_(engine), sceneName_(std::move(sceneName)), path_(std::move(path)) {
   state_->engine = &engine_;
   state_->file = path_;
+  state_->deferInactive = true;
 }
 
 SceneBuild::~SceneBuild() {
@@ -664,9 +827,9 @@ void SceneBuild::read() {
       throw SceneError(path_ + ": " + it.key() + ": unknown key of a scene");
   if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(path_ + ": \"objects\" must be an array");
   state_->scene = std::make_unique<Scene>(sceneName_);
-  Scope* root = state_->newScope(nullptr);
+  ScopePtr root = state_->newScope(nullptr);
   const json& objects = doc["objects"];
-  for (size_t i = objects.size(); i-- > 0;) state_->stack.push_back({nullptr, &objects[i], nullptr, root, path_, "", 0, ""});
+  for (size_t i = objects.size(); i-- > 0;) state_->stack.push_back({nullptr, &objects[i], nullptr, root, path_, "", 0, "", 0, ""});
   for (auto& o : objects) state_->total += State::countObjects(o);
   state_->read = true;
 }
@@ -713,9 +876,9 @@ GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent
   State& state = *this;
   {
     BuildGuard guard(engine);
-    Scope* root = state.newScope(nullptr);
+    ScopePtr root = state.newScope(nullptr);
     state.scene = std::make_unique<Scene>("(instantiate)");
-    state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0, ""});
+    state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0, "", 0, ""});
     state.total = SceneBuild::State::countObjects(node);
     while (!state.stack.empty()) {
       WorkItem item = std::move(state.stack.back());
@@ -736,6 +899,40 @@ GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent
   if (parent) go->transform()->SetParent(parent, false);
   if (go->activeInHierarchy()) activateBuiltObject(go);
   return go;
+}
+
+void SceneBuild::buildDeferred(GameObject* root) {
+  // Taken off the object first: a reference made during the build finds the object itself.
+  std::shared_ptr<DeferredContent> content = std::move(root->deferred_);
+  root->deferred_.reset();
+  if (!content) return;
+  Engine& engine = Engine::current();
+  State state;
+  state.engine = &engine;
+  state.deferInactive = true;
+  state.lazyRoot = root;
+  state.deferred = content.get();
+  try {
+    BuildGuard guard(engine);
+    state.stack.push_back({nullptr, &content->node, root->transform()->parent(), content->scope, content->file,
+                           content->path, content->depth, content->placedBy, 1, ""});
+    while (!state.stack.empty()) {
+      WorkItem item = std::move(state.stack.back());
+      state.stack.pop_back();
+      state.createObject(std::move(item));
+    }
+    state.resolve();
+    state.validateAll();
+  } catch (const std::exception& e) {
+    // What was built stays, as a scene load keeps nothing half made only because it can
+    // discard the whole scene; here the rest of the scene is already in play.
+    Log::error(e.what());
+  }
+  for (const Reservation& r : content->reservations)
+    if (!r.taken)
+      Log::error(r.where + ": " +
+                 (r.component ? "no object with a " + r.component->name() + " at path '" + r.ref + "'"
+                              : "no object with id or path '" + r.ref + "'"));
 }
 
 GameObject* SceneBuild::instantiatePrefab(Engine& engine, const std::string& name, Transform* parent) {

@@ -33,6 +33,9 @@ class SceneBuild {
 
   /// Creates a prefab's objects at once, active, in the active scene; throws SceneError.
   static GameObject* instantiatePrefab(Engine& engine, const std::string& name, Transform* parent);
+  /// Builds the content of an inactive prefab placement that a scene file kept for its first
+  /// activation (GameObject::SetActive calls it); problems are logged naming file and object.
+  static void buildDeferred(GameObject* root);
   /// Builds objects from a JSON object text in the active scene (tests, tools); throws SceneError.
   static GameObject* instantiateJson(Engine& engine, const std::string& jsonText, const std::string& label);
 

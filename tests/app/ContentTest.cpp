@@ -277,6 +277,50 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{CurrentMode::CarStuntMode, 6, kStunt | Roll | Loop | HalfPipe | Beam | Spinner}),
     levelCaseName);
 
+class GamePlayLevelBuild : public GameRunFixture {};
+
+// The gameplay scene holds all eighteen levels, but only the one set up is ever built: the
+// other levels of its mode stay single objects until the level controller destroys them, those
+// of the other modes stay single inactive objects, and the references of the chosen level's
+// records reach its objects once it is shown.
+TEST_F(GamePlayLevelBuild, OnlyTheChosenLevelIsBuilt) {
+  GameManager& game = GameManager::Instance();
+  game.currentmode = CurrentMode::FreeMode;
+  game.CurrentLevel = 3;
+  eng->scenes().loadNow("GamePlay");
+  auto* level = engine::GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  ASSERT_NE(level, nullptr);
+  std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> roots;  // with: of the chosen mode
+  for (const auto* levels : {&level->CareerModeLevels, &level->FreeModeLevels, &level->CarStuntModeLevels})
+    for (const Level_Data& l : *levels) {
+      ASSERT_NE(l.LevelObject.get(), nullptr);
+      EXPECT_TRUE(l.LevelObject->contentDeferred()) << l.LevelObject->name();
+      EXPECT_EQ(l.PrimaryPlayer.SpawnPoint.get(), nullptr) << "nothing built to point at yet";
+      roots.push_back({l.LevelObject, levels == &level->FreeModeLevels});
+    }
+  ASSERT_EQ(roots.size(), 18u);
+  step();
+  EXPECT_EQ(errors(), "");
+  const Level_Data& chosen = level->Levels[2];
+  for (const auto& [root, chosenMode] : roots) {
+    if (root == chosen.LevelObject) continue;
+    if (chosenMode) {
+      EXPECT_FALSE(root.alive()) << "the mode's other levels are destroyed";
+    } else {
+      ASSERT_TRUE(root.alive());
+      EXPECT_TRUE(root->contentDeferred() && !root->activeSelf()) << root->name() << " stays one inactive object";
+    }
+  }
+  ASSERT_NE(chosen.LevelObject.get(), nullptr);
+  EXPECT_FALSE(chosen.LevelObject->contentDeferred());
+  EXPECT_EQ(chosen.PrimaryPlayer.SpawnPoint.get(), engine::loadedObjectAt("FreeLevel3/Spawn")->transform());
+  EXPECT_EQ(level->FreeModeLevels[2].PrimaryPlayer.SpawnPoint.get(), chosen.PrimaryPlayer.SpawnPoint.get());
+  for (const Objectives_Info& o : chosen.Objectives)
+    if (o.FinishPoint.id().valid()) {
+      EXPECT_NE(o.FinishPoint.get(), nullptr);
+    }
+}
+
 // The level descriptions and the files made from them agree: whoever changes a description
 // runs the level tool and checks in what it writes.
 TEST(ContentLevels, TheCheckedInLevelsAreWhatTheirDescriptionsMake) {
