@@ -203,6 +203,16 @@ void Engine::registerComponent(Component* c) {
   if (t.hasLateUpdate) lateList_.push_back({c, c->id()});
 }
 
+void Engine::componentRenumbered(Component* c, ObjectId old) {
+  // Just registered: its slots are at the ends of the lists.
+  for (std::vector<Slot>* list : {&updateList_, &fixedList_, &lateList_, &pendingStart_})
+    for (auto it = list->rbegin(); it != list->rend(); ++it)
+      if (it->c == c && it->id == old) {
+        it->id = c->id();
+        break;
+      }
+}
+
 GameObject* Engine::createObject(const std::string& name, Scene* scene) {
   auto object = std::unique_ptr<GameObject>(new GameObject(name, scene ? scene : activeScene_.get()));
   GameObject* raw = object.get();

@@ -98,6 +98,8 @@ class Engine {
   // ---- used by the object model ----
   GameObject* createObject(const std::string& name, Scene* scene);
   void registerComponent(Component* c);
+  /// A component registered under `old` now has another id (it took one reserved for it).
+  void componentRenumbered(Component* c, ObjectId old);
   void queueStart(Component* c);
   void requestDestroy(Object* target);
   /// Swaps in a freshly built scene: frees the old scene's objects (survivors stay).

@@ -487,9 +487,15 @@ struct SceneBuild::State {
   void takeReservations(GameObject* go, const std::string& chain, bool components) {
     for (auto& r : deferred->reservations) {
       if (r.taken || r.chain != chain || (r.component != nullptr) != components) continue;
-      Object* target = go;
-      if (r.component) target = go->GetComponent(*r.component);
-      if (target && ObjectTable::instance().adopt(*target, r.id)) r.taken = true;
+      if (!r.component) {
+        if (ObjectTable::instance().adopt(*go, r.id)) r.taken = true;
+        continue;
+      }
+      Component* c = go->GetComponent(*r.component);
+      const ObjectId old = c ? c->id() : ObjectId{};
+      if (!c || !ObjectTable::instance().adopt(*c, r.id)) continue;
+      r.taken = true;
+      engine->componentRenumbered(c, old);
     }
   }
 

@@ -75,6 +75,8 @@ TEST_F(DeferredContent, ReferencesIntoAPlacementHoldTheirTargetsOnceItIsActivate
   EXPECT_EQ(course->GetComponent<Probe>()->other.get(), course->transform()->GetChild(2)->gameObject());
   EXPECT_TRUE(Approximately(course->transform()->Find("Spawn")->localPosition(), Vector3(1, 2, 3)));
   EXPECT_TRUE(gate1->GetComponent<Probe>()->isActiveAndEnabled()) << "woken up with the activation";
+  engine.step(1.0f / 60);
+  EXPECT_EQ(gate1->GetComponent<Probe>()->updates, 1) << "a component that took a reserved id is updated";
   ctrl->onPoke.Invoke();
   EXPECT_EQ(gate1->GetComponent<Probe>()->value, 11);
   EXPECT_FALSE(course->transform()->Find("Spawn")->gameObject()->activeSelf());
