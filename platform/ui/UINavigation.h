@@ -28,6 +28,9 @@ class UINavigation {
   /// A pointer was pressed: the focus stays but is no longer drawn.
   void pointerUsed() { visible_ = false; }
   void reset();
+  /// True when handle() would change nothing whatever the layout: no command waits, nothing
+  /// holds the focus and no shown focus waits for a control to land on.
+  bool idle() const { return pending_.empty() && !visible_ && !focus_.get(); }
 
   /// The focused Button or Slider, or null.
   Component* focused() const { return focus_.get(); }

@@ -113,6 +113,17 @@ void UISystem::handle(const PointerEvent& e, const std::vector<UIElement>& layou
 void UISystem::uiFrame() {
   std::vector<PointerEvent> events;
   events.swap(pending_);
+  // A frame of driving has no presses, no menu keys, no mouse and no focus: nothing here needs
+  // the layout, which is the costly part (a walk of every canvas), and the hover just goes.
+  const bool mouse = std::any_of(pointers_.begin(), pointers_.end(),
+                                 [](const PointerState& p) { return p.pointer == PointerEvent::kMouse; });
+  if (events.empty() && !mouse && navigation_.idle()) {
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const PointerState& p) { return !p.down; }),
+                    pointers_.end());
+    if (Button* old = hovered_.get()) old->hovered_ = false;
+    hovered_.reset();
+    return;
+  }
   std::vector<UIElement> elements = layout();
   std::vector<Ref<Button>> clicks;
   for (const PointerEvent& e : events) {
