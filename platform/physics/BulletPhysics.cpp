@@ -64,6 +64,22 @@ struct BulletPhysics::Impl {
 
   ContactTracker contacts;
 
+  // What pushOwnPoses reads of each collider every step, side by side in collider order: the
+  // level's hundreds of pieces never move, and the walk over them is cheaper without a visit to
+  // each record. Rebuilt when a collider is added, removed, placed or taken out.
+  struct PoseWatch {
+    const bool* isTrigger;
+    Transform* transform;
+    ColliderRecord* record;
+    uint64_t stamp;
+    bool known;
+    bool placed;
+    bool trigger;
+    bool own;  // has a Bullet object of its own to move
+  };
+  std::vector<PoseWatch> watches;
+  bool watchesDirty = true;
+
   Impl() {
     world.setGravity(toBt(gravity));
     // Static geometry is refreshed by hand when it moves; the world updates only what is awake.
@@ -245,6 +261,7 @@ struct BulletPhysics::Impl {
                   &c);
       body->compoundDirty = true;
       c.placed = true;
+      watchesDirty = true;
       return;
     }
     auto object = std::make_unique<btCollisionObject>();
@@ -280,6 +297,7 @@ struct BulletPhysics::Impl {
     if (!body) object->setActivationState(ISLAND_SLEEPING);
     c.object = std::move(object);
     c.placed = true;
+    watchesDirty = true;
   }
 
   // Takes a collider out of the world. A body that loses a child is rebuilt now when asked
@@ -298,6 +316,7 @@ struct BulletPhysics::Impl {
     c.body = nullptr;
     c.childIndex = -1;
     c.placed = false;
+    watchesDirty = true;
   }
 
   void sync() {
@@ -390,22 +409,32 @@ struct BulletPhysics::Impl {
   // colliders whose trigger flag changed (they are placed again). This runs over every collider
   // every step, so it compares the raw pose first.
   void pushOwnPoses() {
-    for (auto& cp : colliders) {
-      ColliderRecord& c = *cp;
-      if (c.placed && c.collider->isTrigger != c.trigger) {
+    if (watchesDirty) {
+      watches.clear();
+      for (auto& cp : colliders) {
+        ColliderRecord& c = *cp;
+        watches.push_back({&c.collider->isTrigger, c.transform, &c, c.poseStamp, c.poseKnown, c.placed, c.trigger,
+                           c.object != nullptr});
+      }
+      watchesDirty = false;
+    }
+    for (PoseWatch& w : watches) {
+      if (w.placed && *w.isTrigger != w.trigger) {
         structureDirty = true;
         continue;
       }
-      if (!c.object) continue;
-      Transform* t = c.transform;
+      if (!w.own) continue;
       // Most colliders are level pieces that never move: skip the world pose unless some
       // transform up the chain changed since the last step.
-      const uint64_t stamp = t->poseStamp();
-      if (c.poseKnown && stamp == c.poseStamp) continue;
+      const uint64_t stamp = w.transform->poseStamp();
+      if (w.known && stamp == w.stamp) continue;
+      w.known = true;
+      w.stamp = stamp;
+      ColliderRecord& c = *w.record;
       c.poseKnown = true;
       c.poseStamp = stamp;
-      Vector3 position = t->position();
-      Quaternion rotation = t->rotation();
+      Vector3 position = w.transform->position();
+      Quaternion rotation = w.transform->rotation();
       if (position == c.lastPosition && rotation == c.lastRotation) continue;
       c.lastPosition = position;
       c.lastRotation = rotation;
@@ -491,6 +520,7 @@ void BulletPhysics::addCollider(Collider* collider) {
   collider->record_ = rec.get();
   impl_->colliders.push_back(std::move(rec));
   impl_->structureDirty = true;
+  impl_->watchesDirty = true;
 }
 
 void BulletPhysics::removeCollider(Collider* collider) {
@@ -500,6 +530,7 @@ void BulletPhysics::removeCollider(Collider* collider) {
   const uint64_t serial = rec->serial;
   collider->record_ = nullptr;
   std::erase_if(impl_->colliders, [rec](const std::unique_ptr<ColliderRecord>& c) { return c.get() == rec; });
+  impl_->watchesDirty = true;
   impl_->contacts.colliderLeft(serial);
 }
 
@@ -537,6 +568,7 @@ void BulletPhysics::removeBody(Rigidbody* body) {
       c->childIndex = -1;
       c->placed = false;
     }
+  impl_->watchesDirty = true;
   body->record_ = nullptr;
   std::erase_if(impl_->bodies, [rec](const std::unique_ptr<BodyRecord>& b) { return b.get() == rec; });
   impl_->structureDirty = true;
