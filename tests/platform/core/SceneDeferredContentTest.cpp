@@ -16,9 +16,9 @@ using namespace testsupport;
 
 namespace {
 
-class DeferredContent : public ::testing::Test {
+class DeferredPlacement : public ::testing::Test {
  protected:
-  DeferredContent() {
+  DeferredPlacement() {
     std::filesystem::create_directories(dir() / "scenes");
     std::filesystem::create_directories(dir() / "prefabs");
     engine.scenes().addSearchPath(dir().string());
@@ -48,7 +48,7 @@ class DeferredContent : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(DeferredContent, ReferencesIntoAPlacementHoldTheirTargetsOnceItIsActivated) {
+TEST_F(DeferredPlacement, ReferencesIntoAPlacementHoldTheirTargetsOnceItIsActivated) {
   writeScene(R"({"type": "Probe", "other": "CourseA/Deep/Marker", "peer": "CourseA/Gate",
                  "onPoke": [ {"target": "CourseA/Gate", "component": "Probe", "method": "Add", "arg": 10},
                              {"target": "CourseA/Spawn", "method": "SetActive", "arg": false} ]})");
@@ -85,7 +85,7 @@ TEST_F(DeferredContent, ReferencesIntoAPlacementHoldTheirTargetsOnceItIsActivate
   EXPECT_TRUE(loadedObjectAt("CourseB")->contentDeferred());
 }
 
-TEST_F(DeferredContent, APlacementDestroyedUnbuiltLeavesItsReferencesNull) {
+TEST_F(DeferredPlacement, APlacementDestroyedUnbuiltLeavesItsReferencesNull) {
   writeScene(R"({"type": "Probe", "other": "CourseB/Spawn", "peer": "CourseB/Gate"})");
   engine.scenes().loadNow("Courses");
   LogCapture log;
@@ -101,7 +101,7 @@ TEST_F(DeferredContent, APlacementDestroyedUnbuiltLeavesItsReferencesNull) {
   EXPECT_EQ(log.count(LogLevel::Error, ""), 0);
 }
 
-TEST_F(DeferredContent, ProblemsInTheContentAreReportedAtItsActivationNamingTheFile) {
+TEST_F(DeferredPlacement, ProblemsInTheContentAreReportedAtItsActivationNamingTheFile) {
   struct Case {
     std::string refs;     // the controller's component
     std::string prefab;   // replaces the course, or empty
@@ -128,7 +128,7 @@ TEST_F(DeferredContent, ProblemsInTheContentAreReportedAtItsActivationNamingTheF
   }
 }
 
-TEST_F(DeferredContent, AnUnknownPrefabIsStillAnErrorOfTheSceneLoad) {
+TEST_F(DeferredPlacement, AnUnknownPrefabIsStillAnErrorOfTheSceneLoad) {
   write("scenes/Missing.json", R"({"objects": [ {"prefab": "NoSuchCourse", "name": "X", "active": false} ]})");
   try {
     engine.scenes().loadNow("Missing");
