@@ -146,32 +146,31 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
       cand.trigger = trigger;
       cand.touching = trigger ? d < 0 : d < kSolidTouch;
       if (!trigger) {
-        ContactPoint cp;
+        ContactPoint& cp = cand.point;
         cp.point = (fromBt(p.getPositionWorldOnA()) + fromBt(p.getPositionWorldOnB())) * 0.5f;
         // Bullet's normal points from body 1 towards body 0.
         Vector3 normal = fromBt(p.m_normalWorldOnB);
         cp.normal = swapped ? -normal : normal;
         cp.separation = d;
-        cand.contacts.push_back(cp);
       }
-      candidates_.push_back(std::move(cand));
+      candidates_.push_back(cand);
     }
   }
 }
 
-// Sorts the candidates by pair and merges the points of each pair into one.
+// Sorts the candidates by pair (a pair's points stay in Bullet's order) and makes one Pair of each run.
 void ContactTracker::mergePoints() {
   std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
-  std::vector<Candidate> merged;
-  for (Candidate& c : candidates_) {
-    if (!merged.empty() && merged.back().key == c.key) {
-      merged.back().touching |= c.touching;
-      for (auto& p : c.contacts) merged.back().contacts.push_back(p);
+  pairs_.clear();
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    const Candidate& c = candidates_[i];
+    if (!pairs_.empty() && pairs_.back().key == c.key) {
+      pairs_.back().touching |= c.touching;
+      pairs_.back().end = i + 1;
     } else {
-      merged.push_back(std::move(c));
+      pairs_.push_back({c.key, c.a, c.b, c.trigger, c.touching, i, i + 1});
     }
   }
-  candidates_.swap(merged);
 }
 
 // Compares this step's pairs with the last step's and queues what changed: all enters, then
@@ -179,7 +178,7 @@ void ContactTracker::mergePoints() {
 void ContactTracker::queueChanges() {
   std::vector<ContactEvent> enters, stays, exits, collisions;
   std::vector<ActivePair> nextTriggers, nextSolids;
-  for (Candidate& c : candidates_) {
+  for (const Pair& c : pairs_) {
     const ActivePair* was = findIn(c.trigger ? triggerPairs_ : solidPairs_, c.key);
     // A pair begins with real contact and lasts while Bullet keeps any point for it.
     if (!was && !c.touching) continue;
@@ -193,7 +192,7 @@ void ContactTracker::queueChanges() {
       (was ? stays : enters).push_back(eventOf(was ? EventKind::TriggerStay : EventKind::TriggerEnter, now));
     } else if (!was) {
       ContactEvent e = eventOf(EventKind::CollisionEnter, now);
-      e.contacts = std::move(c.contacts);
+      for (size_t i = c.first; i < c.end; ++i) e.contacts.push_back(candidates_[i].point);
       e.velocityA = velocityBeforeStep(c.a);
       e.velocityB = velocityBeforeStep(c.b);
       collisions.push_back(std::move(e));

@@ -56,14 +56,24 @@ class ContactTracker {
   };
 
  private:
-  // The contact points of one pair of colliders, after a step.
+  // One contact point of two colliders, after a step (a trigger's carries no point).
   struct Candidate {
     PairKey key;
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     bool trigger = false;
     bool touching = false;
-    std::vector<ContactPoint> contacts;
+    ContactPoint point;
+  };
+  // The points of one pair: candidates_[first, end) once they are sorted by pair. Only a new
+  // solid pair copies its points out (into its collision call).
+  struct Pair {
+    PairKey key;
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    bool trigger = false;
+    bool touching = false;
+    size_t first = 0, end = 0;
   };
 
   void collectPoints(btCollisionDispatcher& dispatcher);
@@ -73,7 +83,8 @@ class ContactTracker {
   bool gone(uint64_t serial) const;
 
   std::vector<ActivePair> triggerPairs_, solidPairs_;  // sorted by key
-  std::vector<Candidate> candidates_;
+  std::vector<Candidate> candidates_;  // kept between steps for their storage
+  std::vector<Pair> pairs_;
   std::vector<ContactEvent> events_;
   std::vector<uint64_t> left_;  // serials of colliders that left since the last dispatch
   bool dispatching_ = false;
