@@ -71,7 +71,8 @@ class PlaythroughTest : public testsupport::GameRunFixture {
     engine::UIRect rect;
     if (!engine::UISystem::get().screenRect(o, rect)) return ::testing::AssertionFailure() << path << " is not laid out";
     centre = rect.center();
-    engine::UIHit hit = engine::UILayout::hit(engine::UISystem::get().layout(), centre);
+    const std::vector<engine::UIElement> layout = engine::UISystem::get().layout();  // hit points into it
+    engine::UIHit hit = engine::UILayout::hit(layout, centre);
     if (hit.handler != button)
       return ::testing::AssertionFailure() << path << " is covered by "
                                            << (hit.element ? hit.element->object->name() : std::string("nothing"));
