@@ -1,11 +1,23 @@
 // The soak: the autoplay bot plays every shipped level five times in one process, each level
 // with the next car model in turn, as `--headless --fast --autoplay` would. Every run must be
-// won without an error line, and the resident memory may grow by less than 5 % from the end of
-// the second round to the end of the last (the first round warms caches and allocators up).
+// won without an error line, and the memory the game holds may grow by less than 5 % from the end
+// of the second round to the end of the last (the first round warms caches and allocators up):
+// its resident memory, or under AddressSanitizer the bytes allocated and not yet freed (see held()).
 // Long: scripts/soak builds it with AddressSanitizer and runs it; it is not part of ctest.
 // SOAK_ROUNDS=N plays N rounds instead, and SOAK_LEVELS=N only the first N levels of each mode
 // (CI's short form under the sanitizers); the memory check needs three rounds or more.
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+#ifdef SOAK_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +59,19 @@ long residentKilobytes() {
   return -1;
 }
 
+// The memory the game holds, in kB. Under AddressSanitizer resident memory also counts the
+// sanitizer's shadow of every address its allocator has handed out, which grows as large blocks
+// land at new addresses while the game keeps no more (seen: resident memory up 10 % over six
+// rounds of one level a mode, the bytes allocated at each round's end the same to the byte), so
+// there the allocated bytes are what is compared.
+double held() {
+#ifdef SOAK_UNDER_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / 1024.0;
+#else
+  return static_cast<double>(residentKilobytes());
+#endif
+}
+
 struct LevelCount {
   CurrentMode mode;
   int levels;
@@ -82,7 +107,7 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
   const int listener = engine::Log::addListener([&errors](engine::LogLevel level, const std::string& line) {
     if (level == engine::LogLevel::Error) errors += line + "\n";
   });
-  std::vector<long> resident;
+  std::vector<double> kept;
   int runs = 0;
   for (int round = 1; round <= kRounds; ++round) {
     for (const LevelCount& m : levels) {
@@ -108,17 +133,18 @@ TEST(Soak, EveryLevelFiveTimesInOneProcessWinsAndKeepsItsMemory) {
                                 << ", round " << round << ": " << bot->reason();
       }
     }
-    resident.push_back(residentKilobytes());
-    std::cout << "round " << round << ": resident " << resident.back() << " kB" << std::endl;
+    kept.push_back(held());
+    std::cout << "round " << round << ": resident " << residentKilobytes() << " kB, held " << kept.back() << " kB"
+              << std::endl;
   }
   engine::Log::removeListener(listener);
   EXPECT_EQ(errors, "");
   engine::Application::setUrlSink({});
   engine::DataFolder::configure({});
   if (kRounds < 3) return;  // growth from the second round to the last needs a round between them
-  ASSERT_GT(resident[1], 0);
-  const double growth = static_cast<double>(resident.back() - resident[1]) / static_cast<double>(resident[1]);
-  std::cout << "resident memory from round 2 to round " << kRounds << ": " << growth * 100 << " %\n";
+  ASSERT_GT(kept[1], 0);
+  const double growth = (kept.back() - kept[1]) / kept[1];
+  std::cout << "memory held from round 2 to round " << kRounds << ": " << growth * 100 << " %\n";
   EXPECT_LT(growth, 0.05);
 }
 
