@@ -5,17 +5,12 @@
 
 #include "FuzzSupport.h"
 #include "platform/io/Files.h"
-#include "platform/io/Log.h"
 #include "state/LevelRecords.h"
 
 using engine::Files;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
-    return true;
-  }();
-  (void)quiet;
+  fuzz::quietLog();
   const std::string folder = fuzz::scratchFolder();
   const std::string path = folder + "/" + LevelRecords::kFileName;
   const std::string input(reinterpret_cast<const char*>(data), size);

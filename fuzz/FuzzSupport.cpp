@@ -27,9 +27,11 @@ const std::string& scratchFolder() {
   return folder;
 }
 
+void quietLog() { engine::Log::setConsoleLevel(engine::LogLevel::Error); }
+
 void useScratchDataFolders() {
   static const bool done = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
+    quietLog();
     engine::DataFolder::configure({scratchFolder(), scratchFolder() + "/config"});
     return true;
   }();

@@ -10,6 +10,9 @@ namespace fuzz {
 /// A folder of this process for the files a target writes (in memory when /dev/shm exists).
 const std::string& scratchFolder();
 
+/// Quiets the log to errors (the targets' inputs make warnings by the million); cheap to call per input.
+void quietLog();
+
 /// Points the game's data and config folders into the scratch folder and quiets the log to
 /// errors, once per process (for targets that read and write the player's files).
 void useScratchDataFolders();

@@ -8,14 +8,9 @@
 #include "FuzzSupport.h"
 #include "gameplay/GhostRun.h"
 #include "platform/io/Files.h"
-#include "platform/io/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
-    return true;
-  }();
-  (void)quiet;
+  fuzz::quietLog();
   const std::string folder = fuzz::scratchFolder();
   const std::string path = folder + "/ghost.json";
   fuzz::writeFile(path, std::string(reinterpret_cast<const char*>(data), size));

@@ -12,11 +12,10 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/DataFolder.h"
-#include "platform/io/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string folder = [] {
-    engine::Log::setConsoleLevel(engine::LogLevel::Error);
+    fuzz::quietLog();
     const std::string f = fuzz::scratchFolder();
     std::filesystem::create_directories(f + "/scenes");
     std::filesystem::create_directories(f + "/prefabs");

@@ -499,6 +499,17 @@ struct SceneBuild::State {
     }
   }
 
+  // Creates every object on the stack, then resolves the references and checks the result.
+  void buildAll() {
+    while (!stack.empty()) {
+      WorkItem item = std::move(stack.back());
+      stack.pop_back();
+      createObject(std::move(item));
+    }
+    resolve();
+    validateAll();
+  }
+
   void createObject(WorkItem item) {
     const json& node = *item.node;
     if (!node.is_object())
@@ -886,13 +897,7 @@ GameObject* SceneBuild::State::buildDetached(const json& node, Transform* parent
     state.scene = std::make_unique<Scene>("(instantiate)");
     state.stack.push_back({nullptr, &node, nullptr, root, label, "", 0, "", 0, ""});
     state.total = SceneBuild::State::countObjects(node);
-    while (!state.stack.empty()) {
-      WorkItem item = std::move(state.stack.back());
-      state.stack.pop_back();
-      state.createObject(std::move(item));
-    }
-    state.resolve();
-    state.validateAll();
+    state.buildAll();
   }
   GameObject* go = state.scene->roots().front();
   // Move into the live scene, then wake it up.
@@ -922,13 +927,7 @@ void SceneBuild::buildDeferred(GameObject* root) {
     BuildGuard guard(engine);
     state.stack.push_back({nullptr, &content->node, root->transform()->parent(), content->scope, content->file,
                            content->path, content->depth, content->placedBy, 1, ""});
-    while (!state.stack.empty()) {
-      WorkItem item = std::move(state.stack.back());
-      state.stack.pop_back();
-      state.createObject(std::move(item));
-    }
-    state.resolve();
-    state.validateAll();
+    state.buildAll();
   } catch (const std::exception& e) {
     // What was built stays, as a scene load keeps nothing half made only because it can
     // discard the whole scene; here the rest of the scene is already in play.
