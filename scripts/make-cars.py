@@ -333,8 +333,10 @@ FIREWORKS_ORBIT = 30
 # The two end cut-scenes: where they stand, the stage and the camera, and what else is in view.
 CUT_SCENES = [
     {"id": "endCut", "name": "EndCutScene", "prefix": "cut", "position": [0, 0, -400],
-     "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [30, 1, 30],
-               "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "cylinder", "materials": ["#404858"]}]},
+     # The built-in cylinder is two units tall: half a unit of scale puts its top at the cars' tyres.
+     "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [30, 0.5, 30],
+               "components": [{"type": "BoxCollider", "size": [1, 2, 1]},
+                              {"type": "MeshRenderer", "mesh": "cylinder", "materials": ["#404858"]}]},
      "camera": {"position": [0, 2.2, -7], "rotation": [10, 0, 0], "fieldOfView": 45, "speed": 5},
      "props": [
          {"name": "Confetti", "position": [0, 4, 0],

@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Model.h"
 #include "platform/ui/Button.h"
 #include "tests/app/ShippedCarTrack.h"
 
@@ -48,6 +50,21 @@ std::vector<std::string> shownAmong(GameObject* parent, std::initializer_list<co
       if (c->activeSelf() && c->name() == n) out.push_back(n);
   }
   return out;
+}
+
+/// The lowest and highest world height of what the renderers under `o` draw (models and built-in meshes).
+std::pair<float, float> drawnHeights(GameObject* o) {
+  float lo = 1e9f, hi = -1e9f;
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::MeshData data = r->modelMesh() ? r->modelMesh()->data : engine::PrimitiveMesh::build(r->mesh);
+    const engine::Matrix4 m = r->transform()->localToWorldMatrix();
+    for (const engine::MeshVertex& v : data.vertices) {
+      const float y = (m * engine::Vector4(v.position, 1)).y;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+  }
+  return {lo, hi};
 }
 
 using CarLineUp = GameRunFixture;
@@ -127,6 +144,11 @@ TEST_P(EndCutScenes, ShowTheChosenCarPaintAndDriver) {
   EXPECT_EQ(paintOf(body), colourOf(kModels[c.model].paints[paint]));
   EXPECT_EQ(paintOf(cut->transform()->Find(kModels[c.model].name)->Find("Door")->gameObject()),
             colourOf(kModels[c.model].paints[paint]));
+  // The car stands on the stage as drawn: tyres neither sunk into it nor floating above it (they
+  // meet the ground a few centimetres flattened, as on the road).
+  const float tyres = drawnHeights(cut->transform()->Find(kModels[c.model].name)->gameObject()).first;
+  const float stage = drawnHeights(cut->transform()->Find("Stage")->gameObject()).second;
+  EXPECT_NEAR(tyres, stage, 0.05f) << "tyres at " << tyres << ", stage top at " << stage;
   EXPECT_EQ(errors(), "");
 }
 INSTANTIATE_TEST_SUITE_P(Cars, EndCutScenes,
