@@ -301,9 +301,12 @@ def walking_driver(d, i):
 def line_up():
     children = [driver_figure(d, d["name"], [-4 * i, 0, 0], [0, 180, 0]) for i, d in enumerate(DRIVERS)]
     children += [
-        {"name": "Floor", "position": [-6, -0.1, 0], "scale": [22, 0.2, 8],
+        # Wide and deep enough to fill the view below the horizon at either end of the row.
+        {"name": "Floor", "position": [-6, -0.1, 0], "scale": [28, 0.2, 14],
          "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["#3a3f4a"]}]},
-        {"id": "lineUpCam", "name": "LineUpCam", "position": [0, 1.6, -7], "rotation": [6, 0, 0],
+        # Far enough back that the neighbours on either side (4 m away) are seen whole, not cut
+        # by the screen's edge.
+        {"id": "lineUpCam", "name": "LineUpCam", "position": [0, 1.5, -9.5], "rotation": [5, 0, 0],
          "components": [{"type": "Camera", "depth": 5, "fieldOfView": 40}]},
     ]
     return {"id": "lineUp", "name": "LineUp", "position": [100, 0, 0],

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "gameplay/CarComponents.h"
+#include "gameplay/CharacterSelection.h"
 #include "gameplay/DriveVehicle.h"
 #include "gameplay/EndCutSceneHandler.h"
 #include "gameplay/_GameController.h"
@@ -25,6 +26,7 @@
 #include "platform/core/SceneBuild.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMesh.h"
@@ -329,6 +331,44 @@ TEST_F(DriverLooksTest, EachDriverIsTheSameModelInTheLineUpTheWalkAndTheCutScene
       cut->gameObject()->SetActive(true);
       ASSERT_GT(cut->PlayerCharacters.size(), i);
       EXPECT_EQ(modelsUnder(cut->PlayerCharacters[i].get()), looks) << "in " << cut->gameObject()->name();
+    }
+  }
+  EXPECT_EQ(errors(), "");
+}
+
+// At every stop of the line-up the camera shows the driver in view and the neighbours on either
+// side whole and clear of the previous and next arrows, which take the outer tenth of the screen
+// at either side: a neighbour squeezed under an arrow at the edge reads as a mistake.
+TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
+  eng->scenes().loadNow("GamePlay");
+  step();
+  auto* selection = engine::GameObject::FindObjectOfType<CharacterSelection>();
+  ASSERT_NE(selection, nullptr);
+  auto* camera = selection->CharCam->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  const float width = 1280, height = 720;
+  const std::string letters = "ABCD";
+  for (int stop = 0; stop < selection->totalCharNo; ++stop) {
+    SCOPED_TRACE("camera at driver " + std::to_string(stop));
+    while (selection->CharIndex < stop) {
+      selection->Next();
+      step(60 * 3);
+    }
+    for (int i = std::max(0, stop - 1); i <= std::min(selection->totalCharNo - 1, stop + 1); ++i) {
+      engine::GameObject* figure = at("LineUp/Driver" + std::string(1, letters[size_t(i)]));
+      ASSERT_NE(figure, nullptr);
+      Box seen;
+      for (auto* r : figure->GetComponentsInChildren<engine::MeshRenderer>()) {
+        ASSERT_NE(r->modelMesh(), nullptr);
+        const engine::Matrix4 m = r->transform()->localToWorldMatrix();
+        for (const engine::MeshVertex& v : r->modelMesh()->data.vertices)
+          seen.add(camera->WorldToScreenPoint(Vector3(m * engine::Vector4(v.position, 1)), width, height));
+      }
+      EXPECT_GT(seen.lo.z, 0) << "driver " << i << " is in front of the camera";
+      EXPECT_GE(seen.lo.x, 0.1f * width) << "driver " << i << " is under the left arrow or off the screen";
+      EXPECT_LE(seen.hi.x, 0.9f * width) << "driver " << i << " is under the right arrow or off the screen";
+      EXPECT_GE(seen.lo.y, 0) << "driver " << i;
+      EXPECT_LE(seen.hi.y, height) << "driver " << i;
     }
   }
   EXPECT_EQ(errors(), "");
