@@ -11,7 +11,8 @@ The road runs over a lake (the level's kill zone is its water). Round it:
 
 A level over a void (`below void`) keeps the same islands and shores at the same height, but
 nothing is under them: the islands float, the shores are cliffs dropping into the dark, and the
-kill zone lies far below.
+kill zone lies far below. Where a shore ends over the void its edge reads as one: a face of
+layered rock down the cliff and a stone rim along the top.
 
 Nothing here has a collider: a car that leaves the road falls through into the water. Every
 piece keeps its whole footprint CLEAR metres from the road's edge (quarter pipes and loops
@@ -33,6 +34,9 @@ SHORE_EVERY = 220.0    # metres along the shore between patches of pieces
 HILL_EVERY = 340.0     # metres along the skyline between ranges of hills
 LAND_ABOVE_WATER = 0.45
 CLIFF = 40.0           # metres a shore falls away over a void
+RIM_WIDTH = 1.2        # metres: the stone rim along a cliff's top, over the edge by a quarter
+RIM_HEIGHT = 0.4       # metres the rim stands above the land
+FACE_DEPTH = 0.5       # metres the rock face stands out from the cliff
 GRID = 16.0            # metres: cell of the lookup of road samples
 # The renderer merges static pieces by material and by square of this size (where each
 # piece's origin lies), so pieces kept to one square cost one draw together.
@@ -237,8 +241,12 @@ class Surroundings:
             self.objects.append({"prefab": "Ground", "name": f"Shore{n}", "position": r3((cx, y, cz)),
                                  "scale": r3((sx, thick, sz))})
         rng = self.rng
+        # The lake's four sides, each with the direction inland.
         edges = [((x0, z1), (x1, z1), (0, 1)), ((x1, z0), (x0, z0), (0, -1)),
                  ((x1, z1), (x1, z0), (1, 0)), ((x0, z0), (x0, z1), (-1, 0))]
+        if self.level.below == "void":
+            for n, edge in enumerate(edges, 1):
+                self.cliff_edge(n, *edge)
         for (ax, az), (bx, bz), (nx, nz) in edges:
             run = math.hypot(bx - ax, bz - az)
             t = rng.uniform(0, SHORE_EVERY)
@@ -254,6 +262,22 @@ class Surroundings:
                         yaw = math.degrees(math.atan2(-nx, -nz)) if kind in ("House", "Tower") else rng.uniform(0, 360)
                         self.put(kind, x, self.land, z, yaw, (k, k, k))
                 t += SHORE_EVERY * rng.uniform(0.8, 1.3)
+
+    def cliff_edge(self, n, a, b, inland):
+        """The rock face down the cliff from a to b and the rim along its top; each runs a rim's
+        width past both ends, so the corners close."""
+        (ax, az), (bx, bz), (nx, nz) = a, b, inland
+        run = math.hypot(bx - ax, bz - az) + 2 * RIM_WIDTH
+        mx, mz = (ax + bx) / 2, (az + bz) / 2
+        yaw = [0.0, round(math.degrees(math.atan2(nx, nz)) % 360, 1) + 0.0, 0.0]
+        out = -FACE_DEPTH / 2  # the face stands out over the void
+        self.objects.append({"prefab": "CliffFace", "name": f"CliffFace{n}", "rotation": yaw,
+                             "position": r3((mx + nx * out, self.land - CLIFF / 2 - 0.02, mz + nz * out)),
+                             "scale": r3((run, CLIFF, FACE_DEPTH))})
+        on = RIM_WIDTH / 4  # three quarters of the rim on the land
+        self.objects.append({"prefab": "CliffRim", "name": f"CliffRim{n}", "rotation": yaw,
+                             "position": r3((mx + nx * on, self.land + RIM_HEIGHT / 2 - 0.05, mz + nz * on)),
+                             "scale": r3((run, RIM_HEIGHT + 0.05, RIM_WIDTH))})
 
     def hills(self):
         rng = self.rng

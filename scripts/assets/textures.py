@@ -124,3 +124,10 @@ lit = rng.random((N, N)) > 2  # window tints vary by pane
 pane = np.floor(U * 2) + 2 * np.floor(V * 2)
 tint = np.where((pane % 3)[..., None] == 0, colour("#6a8aa8"), colour("#3c5068"))
 write_png("facade", np.where(win[..., None], tint, facade))
+
+# Cliff faces where the land ends over the void: layered rock, bands of brown and grey along
+# the height (v), cracked by noise, a repeat per 16 m.
+strata = np.sin((V + 0.06 * noise(N, 3, 8)) * 2 * np.pi * 6) * 0.5 + 0.5
+rock = blend(np.zeros((N, N, 3)) + colour("#5e5448"), colour("#8a7c68"), strata)
+rock = blend(rock, colour("#3a342e"), np.clip((noise(N, 5, 9) - 0.62) * 4, 0, 1))
+write_png("cliff", rock * (0.9 + 0.2 * rng.random((N, N, 1))))
