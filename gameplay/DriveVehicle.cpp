@@ -1,6 +1,7 @@
 #include "gameplay/DriveVehicle.h"
 
 #include "gameplay/AIContoller.h"
+#include "gameplay/AIVehicle.h"
 #include "gameplay/GameControl.h"
 #include "gameplay/NitroBarRefill.h"
 #include "gameplay/_GameController.h"
@@ -56,6 +57,16 @@ bool DriveVehicle::wantsToBoard() const {
   return false;  // any other mode never boards
 }
 
+bool DriveVehicle::wantsToLeave() const {
+  GameControl* control = GameControl::manager.get();
+  if (!control) return false;
+  switch (control->controlMode) {
+    case ControlMode::simple: return engine::Input::get().controlBindings().held(engine::ControlAction::GetIn);
+    case ControlMode::touch: return !GameControl::driving;
+  }
+  return false;
+}
+
 void DriveVehicle::OnTriggerStay(engine::Collider* other) {
   if (!other->gameObject()->CompareTag("HandleTrigger")) return;
   setPrompt(true);
@@ -66,6 +77,7 @@ void DriveVehicle::OnTriggerStay(engine::Collider* other) {
   auto* seat = root->GetComponent<CarComponents>();
   if (!seat) return;  // not a car with a seat record
   carComponents = seat;
+  m_AIVehicle = root->GetComponent<AIVehicle>();
   m_VehicleControl = root->GetComponent<engine::CarController>();
   handleTrigger = seat->handleTrigger;
   door = seat->door;
@@ -169,6 +181,8 @@ void DriveVehicle::GetinCar() {
       if (stateTime() >= 1) {
         advance(4);
         if (seat) play(seat->closeDoor);
+        // Seated again after getting out: the player has the car back.
+        if (AIVehicle* car = m_AIVehicle.get()) car->SetVehicleStatus(AIVehicle::kDriven);
       } else if (stateTime() > 0.5f) {
         turnLocal(door.get(), engine::Identity(), 350 * dt);
       }
@@ -202,9 +216,10 @@ void DriveVehicle::GetinCar() {
         self->setEulerAngles({0, self->eulerAngles().y, 0});
         playerCarStatus = PlayerCarStatus::Idle;
       } else if (stateTime() > 0.2f) {
+        // Shut, as the door's rest turn is: a turn further (to -90) would swing it into the car.
         if (engine::Transform* handle = handleTrigger.get())
           if (auto* handleSeat = handle->root()->gameObject()->GetComponent<CarComponents>())
-            turnLocal(handleSeat->door.get(), engine::Euler(0, -90, 0), 350 * dt);
+            turnLocal(handleSeat->door.get(), engine::Identity(), 350 * dt);
         if (animator) animator->SetBool(kDriveCar, false);
       }
       break;
@@ -227,6 +242,10 @@ void DriveVehicle::sit() {
   }
   if (GameObject* holder = GameObject::FindWithTag("GameController"))
     if (auto* level = holder->GetComponent<_GameController>()) level->StartCountDown();  // acts once
-  // Getting out needs the car's traffic-driver component to take the car back; this game's
-  // cars have none, so a get-out request is not taken and the driver stays seated.
+  // Getting out leaves the car to its traffic-driver record; without one the driver stays.
+  AIVehicle* car = m_AIVehicle.get();
+  if (car && stateTime() >= 1 && wantsToLeave()) {
+    advance(5);
+    car->SetVehicleStatus(AIVehicle::kEmpty);
+  }
 }

@@ -5,17 +5,18 @@
 // walk to the handle, open the door, slide to the seat, close the door, sit. Seated, the vehicle
 // camera takes the car and the level's countdown is asked for (every frame; it starts once).
 // From the first boarding step the driver is a child of the car, so the seated driver rides
-// along; getting out detaches it.
-//
-// This game's cars have no traffic-driver component, so a seated driver stays in the car: the
-// get-out request needs that component and is ignored (the get-out steps are kept for cars
-// whose data reaches them).
+// along. Seated, the driver gets out when the player asks (key F held in simple mode, the
+// get-out button in touch mode): out of the seat to the door handle, the door shut behind, and
+// the driver walks again. Getting out hands the car to its traffic-driver record (`AIVehicle`),
+// which leaves it empty; a car without one keeps its driver seated.
 #include "gameplay/CarComponents.h"
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/PlayerCarStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
+
+class AIVehicle;
 
 namespace engine {
 class Animator;
@@ -31,6 +32,7 @@ class DriveVehicle : public engine::Component {
   bool gettingOnBike = false;  // no motorbike in this game: stays false
   engine::Ref<engine::Animator> m_Animator;             // on this object, found at start
   engine::Ref<CarComponents> carComponents;             // of the car being boarded
+  engine::Ref<AIVehicle> m_AIVehicle;                   // the car's traffic-driver record, written on getting out
   engine::Ref<engine::CarController> m_VehicleControl;  // the car's drive component; not used further
   engine::Ref<engine::Transform> handleTrigger;
   engine::Ref<engine::Transform> door;
@@ -53,6 +55,7 @@ class DriveVehicle : public engine::Component {
   float stateTime() const;
   void advance(float carStatus);
   bool wantsToBoard() const;
+  bool wantsToLeave() const;
   void moveTowards(engine::Transform* target, float metresPerSecond, float degreesPerSecond);
   static void setPrompt(bool shown);
   void sit();

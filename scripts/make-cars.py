@@ -205,6 +205,7 @@ def car_prefab(m):
             {"type": "CarDetector", "Smoke": ["smokeL", "smokeR"], "SideCam": "sideCam"},
             {"type": "CarComponents", "sitZone": "sitZone", "handleTrigger": "handle", "door": "door",
              "sitPoint": "seat", "closeDoor": "doorClose", "openDoor": "doorOpen", "driving": True},
+            {"type": "AIVehicle"},
             {"type": "BarrelRoller"},
             {"type": "EnforcedAntiRoll", "groundLayer": -1, "fixAutomatically": True,
              "airTimeRequiredForActivation": 0.5},
@@ -281,14 +282,18 @@ def driver_looks(d):
     return [{"component": "AnimatedSkin", "fields": {"model": d["model"]}}]
 
 
-def driver_figure(d, name, position=None, rotation=None):
-    """A driver who only stands and poses (the line-up, the end cut-scenes): no body or controls."""
+def driver_figure(d, name, position=None, rotation=None, animator=None):
+    """A driver who only stands and poses (the line-up, the end cut-scenes): no body or controls.
+    `animator` names the controller that poses it when it is not the walking driver's (which
+    stands idle)."""
     figure = {"prefab": "DriverFigure", "name": name}
     if position is not None:
         figure["position"] = position
     if rotation is not None:
         figure["rotation"] = rotation
     figure["overrides"] = driver_looks(d)
+    if animator:
+        figure["overrides"].append({"component": "Animator", "fields": {"controller": animator}})
     return figure
 
 
@@ -323,6 +328,13 @@ def player_car(m):
                  "fields": {"wavesGroup": "waves", "SpeedTxt": "speedTxt", "coinFx": "coinFx",
                             "checkpointFx": "checkpointFx", "hitFx": "hitFx", "WoohoFx": "woohoFx"}},
                 {"component": "CarUserControl", "fields": {"controls": "controlls"}},
+                # Out of the car the player walks (and the car, without its controls, takes no
+                # input); seated again, the player drives.
+                {"component": "AIVehicle",
+                 "fields": {"onEmpty": [{"target": "controlls", "method": "SetActive", "arg": False},
+                                        {"target": "walkControls", "method": "SetActive", "arg": True}],
+                            "onDriven": [{"target": "walkControls", "method": "SetActive", "arg": False},
+                                         {"target": "controlls", "method": "SetActive", "arg": True}]}},
                 {"component": "BarrelRoller", "fields": {"playerCam": "rig"}}]}
 
 
@@ -376,7 +388,8 @@ def cut_scene(c):
         car["active"] = False
         cars.append(car)
     drivers = [{"id": p + "Driver" + "ABCD"[i], "name": d["name"], "active": False, "position": [-2.2, 0, 1.2],
-                "children": [driver_figure(d, "Figure", rotation=[0, 200, 0])]}
+                # The won level's driver jumps for joy beside the car.
+                "children": [driver_figure(d, "Figure", rotation=[0, 200, 0], animator="Celebrate")]}
                for i, d in enumerate(DRIVERS)]
     cam = c["camera"]
     children = [c["stage"]] + cars + drivers + [

@@ -1,7 +1,8 @@
 # The four drivers: content/models/drivers/DriverN.glb, each one skinned mesh ("Body") on an
 # armature ("Rig") with the clips the driver's animator plays: Idle, Walk, Run, Airborne, and
 # for boarding OpenDoor (reach for the handle), GetIn (climb in and sit down), RollDoor (pull
-# the door shut), Sit (hands on the wheel), GetOut and CloseDoor. AnimatedSkin plays the clip
+# the door shut), Sit (hands on the wheel), GetOut and CloseDoor, and Cheer (arms up, jumping
+# for joy: the won level's cut-scene). AnimatedSkin plays the clip
 # named like the animator's motion at the motion's normalised time, so a clip's length here
 # only sets how finely it is keyed.
 #
@@ -100,7 +101,8 @@ def body_parts(p):
 
 
 # Poses: degrees per joint, about the armature's axes at rest (X: positive swings a hanging
-# limb backwards and tips the spine forward; Y: the arms out from the body), and the hips' drop.
+# limb backwards and tips the spine forward; Y: the arms out from the body), and the hips' drop
+# (and, crouching, how far back they go).
 def pose(**joints):
     return joints
 
@@ -115,7 +117,7 @@ def mix(a, b, t):
     t = max(0.0, min(1.0, t))
     out = {}
     for k in set(a) | set(b):
-        if k == "drop":
+        if k in ("drop", "back"):
             out[k] = a.get(k, 0.0) * (1 - t) + b.get(k, 0.0) * t
             continue
         va, vb = a.get(k, (0, 0, 0)), b.get(k, (0, 0, 0))
@@ -150,6 +152,39 @@ def walk(stride, arm, lean, bob):
     return at
 
 
+def crouch(degrees):
+    """Knees bent by `degrees` with the feet flat where they stood: the thighs tip forward, the
+    shins stay upright, the hips sink and move back by what the thighs (0.43 m) give, and the
+    back leans forward to keep the balance."""
+    a = math.radians(degrees)
+    return dict(ThighL=(-degrees, 0, 0), ThighR=(-degrees, 0, 0), ShinL=(degrees, 0, 0), ShinR=(degrees, 0, 0),
+                Spine=(0.5 * degrees, 0, 0), drop=0.43 * (1 - math.cos(a)), back=0.43 * math.sin(a))
+
+
+def cheer(t):
+    """One jump for joy a loop: crouch, spring up with the arms high in a V, land, stand."""
+    if t < 0.2:
+        legs, lift = crouch(35 * smooth(t / 0.2)), 0.0
+    elif t < 0.3:
+        legs, lift = crouch(35 * (1 - smooth((t - 0.2) / 0.1))), 0.0
+    elif t < 0.65:
+        k = (t - 0.3) / 0.35
+        legs = crouch(18 * math.sin(math.pi * k))
+        legs["drop"] = legs["back"] = 0.0  # in the air the legs tuck under a body that does not sink
+        lift = 0.35 * math.sin(math.pi * k)
+    elif t < 0.8:
+        legs, lift = crouch(30 * math.sin(math.pi * (t - 0.65) / 0.15)), 0.0
+    else:
+        legs, lift = crouch(0), 0.0
+    pump = 12 * math.cos(2 * math.pi * t)
+    p = add(pose(UpperArmL=(-158 + pump, -22, 0), UpperArmR=(-158 + pump, 22, 0), ForeArmL=(-12, 0, 0), ForeArmR=(-12, 0, 0),
+                 Head=(-10, 0, 0), Spine=(-4 * math.sin(math.pi * t), 0, 0)),
+            **{k: v for k, v in legs.items() if k not in ("drop", "back")})
+    p["drop"] = legs["drop"] - lift
+    p["back"] = legs["back"]
+    return p
+
+
 # clip name: (seconds, pose at the clip's normalised time t)
 CLIPS = {
     "Idle": (2.0, lambda t: add(STAND, Spine=(1.5 * math.sin(2 * math.pi * t), 0, 0),
@@ -165,6 +200,7 @@ CLIPS = {
     "Sit": (1.0, lambda t: add(SEATED, UpperArmL=(2 * math.sin(2 * math.pi * t), 0, 0), UpperArmR=(-2 * math.sin(2 * math.pi * t), 0, 0))),
     "GetOut": (1.3, lambda t: mix(SEATED, REACH, smooth(t))),
     "CloseDoor": (1.0, lambda t: mix(REACH, STAND, smooth(t))),
+    "Cheer": (1.2, cheer),
 }
 
 
@@ -193,7 +229,8 @@ def key_pose(arm, p, frame):
         pb.rotation_quaternion = (rest.inverted() @ turn @ rest).to_quaternion()
         pb.keyframe_insert("rotation_quaternion", frame=frame)
         if pb.name == "Hips":
-            pb.location = rest.inverted() @ Vector((0, 0, -p.get("drop", 0.0)))
+            # The hips sink by "drop" and move back (+Y, the person faces -Y) by "back".
+            pb.location = rest.inverted() @ Vector((0, p.get("back", 0.0), -p.get("drop", 0.0)))
             pb.keyframe_insert("location", frame=frame)
 
 

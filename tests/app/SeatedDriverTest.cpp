@@ -3,7 +3,10 @@
 // walk clip, a walking driver strides, a standing one does not, a runner strides further);
 // seated on the car's seat point, every driver's head is under the car's roof and above its
 // doors, and the whole body stays within the car's sides; and boarding in the shipped level
-// plays the walk (or run), the door, climbing in and sitting, in that order.
+// plays the walk (or run), the door, climbing in and sitting, in that order. At a won level's
+// end the driver beside the car in the cut-scene jumps for joy with the arms up. Seated, the
+// driver gets out on the GET OUT button: out of the seat, the door shut, on foot beside the car
+// (not in it), and back in through the door zone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +16,11 @@
 #include <map>
 #include <set>
 
+#include "gameplay/AIVehicle.h"
 #include "gameplay/CarComponents.h"
 #include "gameplay/CharacterSelection.h"
 #include "gameplay/DriveVehicle.h"
+#include "gameplay/GameControl.h"
 #include "gameplay/EndCutSceneHandler.h"
 #include "gameplay/_GameController.h"
 #include "platform/character/AnimatedSkin.h"
@@ -26,6 +31,8 @@
 #include "platform/core/SceneBuild.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/io/Random.h"
+#include "state/GameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -291,6 +298,106 @@ TEST_F(DriverModelTest, BoardingInTheShippedLevelPlaysTheDoorClimbAndSitClipsInO
   EXPECT_NE(driver->transform()->parent(), nullptr) << "the seated driver rides with the car";
 }
 
+// In the shipped level, seated and past the countdown, the player taps GET OUT: the driver plays
+// getting out and shutting the door, then stands on foot beside the car under the player's
+// control, no part of the body inside the car's body; the car is left empty and takes no
+// input, the walking controls and camera are back, and GET IN at the door boards it again.
+TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTheCar) {
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto tapAt = [&](const std::string& path) {
+    engine::GameObject* button = at(path);
+    engine::UIRect rect;
+    if (!button || !button->activeInHierarchy() || !engine::UISystem::get().screenRect(button, rect)) return false;
+    engine::UISystem::get().tap(rect.center());
+    step();
+    return true;
+  };
+  auto runUntil = [&](const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) step();
+    return done();
+  };
+  auto shown = [](const std::string& path) { return at(path) && at(path)->activeInHierarchy(); };
+  ASSERT_TRUE(tapAt("Canvas/LineUpUi/Select"));
+  step();
+  engine::GameObject* driver = at("DriverA");
+  ASSERT_NE(driver, nullptr);
+  auto* drive = driver->GetComponent<DriveVehicle>();
+  auto* skin = driver->GetComponent<engine::AnimatedSkin>();
+  engine::Input::controls().setStick({1, 0});
+  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
+  engine::Input::controls().setStick({0, 0});
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Controlls/GetOut"); }, 20)) << "driving, with a GET OUT button";
+  engine::GameObject* car = drive->Vehicle.get();
+  ASSERT_NE(car, nullptr);
+  auto* seat = car->GetComponent<CarComponents>();
+  auto* empty = car->GetComponent<AIVehicle>();
+  ASSERT_NE(empty, nullptr) << "the car has a traffic-driver record to leave it to";
+  EXPECT_EQ(empty->vehicleStatus, AIVehicle::kDriven);
+  runFor(0.5f);
+
+  ASSERT_TRUE(tapAt("Canvas/Controlls/GetOut"));
+  std::vector<std::string> seen{"Sit"};
+  for (int i = 0; i < static_cast<int>(8 / kFrame) && (drive->gettingOnCar || seen.back() == "CloseDoor"); ++i) {
+    step();
+    if (!skin->clip().empty() && seen.back() != skin->clip()) seen.push_back(skin->clip());
+  }
+  std::string order;
+  for (const std::string& s : seen) order += s + " ";
+  EXPECT_EQ(order, "Sit GetOut CloseDoor Idle ") << "the get-out clips, in order, then standing";
+  EXPECT_FALSE(drive->gettingOnCar);
+  EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::Idle);
+  EXPECT_EQ(driver->transform()->parent(), nullptr) << "no longer rides with the car";
+  EXPECT_EQ(empty->vehicleStatus, AIVehicle::kEmpty);
+  EXPECT_FALSE(shown("Canvas/Controlls")) << "the car takes no input";
+  EXPECT_TRUE(shown("Canvas/WalkControls"));
+  EXPECT_TRUE(at("CharacterCam")->GetComponent<engine::Camera>()->enabled()) << "the walking camera is back";
+  EXPECT_TRUE(seat->sitZone.get()->activeSelf()) << "the car can be boarded again";
+  EXPECT_LT(engine::Angle(seat->door.get()->transform()->localRotation(), engine::Identity()), 1.0f)
+      << "the door is shut";
+
+  // No vertex of the standing driver is inside the car's body (measured in the car's frame).
+  engine::GameObject* paint = nullptr;
+  for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->gameObject()->name() == "Paint" && r->node == "Body") paint = r->gameObject();
+  ASSERT_NE(paint, nullptr);
+  const engine::Matrix4 toCar = glm::inverse(car->transform()->localToWorldMatrix());
+  Box body;
+  const engine::Matrix4 paintToCar = toCar * paint->transform()->localToWorldMatrix();
+  for (const engine::MeshVertex& v : paint->GetComponent<engine::MeshRenderer>()->modelMesh()->data.vertices)
+    body.add(Vector3(paintToCar * engine::Vector4(v.position, 1)));
+  skin->LateUpdate();
+  std::map<std::string, Box> parts = bodyParts(skin);
+  ASSERT_TRUE(parts.count("all"));
+  int inside = 0;
+  for (const engine::MeshVertex& v : skin->posedMesh()->data.vertices) {
+    const Vector3 p(toCar * (skin->renderer->transform()->localToWorldMatrix() * engine::Vector4(v.position, 1)));
+    if (glm::all(glm::greaterThan(p, body.lo)) && glm::all(glm::lessThan(p, body.hi))) ++inside;
+  }
+  EXPECT_EQ(inside, 0) << "vertices of the driver inside the car's body";
+
+  // On foot the stick walks the driver; the empty car stays where it was left.
+  const Vector3 carAt = car->transform()->position(), driverAt = driver->transform()->position();
+  engine::Input::controls().setStick({-1, 0});
+  runFor(1.0f);
+  engine::Input::controls().setStick({0, 0});
+  EXPECT_GT(glm::length(driver->transform()->position() - driverAt), 1.0f) << "the driver walks";
+  EXPECT_LT(glm::length(car->transform()->position() - carAt), 0.2f) << "the car is not driven";
+
+  // Back to the door and in again with GET IN.
+  engine::Input::controls().setStick({1, 0});
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/GetIn"); }, 5)) << "the get-in prompt at the door";
+  engine::Input::controls().setStick({0, 0});
+  ASSERT_TRUE(runUntil([&] { return tapAt("Canvas/GetIn") && GameControl::driving; }, 5));
+  ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated again";
+  step();
+  EXPECT_EQ(empty->vehicleStatus, AIVehicle::kDriven);
+  EXPECT_TRUE(shown("Canvas/Controlls")) << "the player drives again";
+  EXPECT_FALSE(shown("Canvas/WalkControls"));
+  EXPECT_EQ(driver->transform()->parent(), car->transform());
+  EXPECT_EQ(errors(), "");
+}
+
 // Each driver looks the same wherever a player sees them: walking to the car, in the line-up
 // where the player picks one, and in every end cut-scene, each drawn from that driver's model
 // and none from the built-in shapes (the line-up and the cut-scenes once showed capsules).
@@ -373,5 +480,69 @@ TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
   }
   EXPECT_EQ(errors(), "");
 }
+
+// A won level ends in one of two cut-scenes chosen at random; whichever it is, the chosen driver
+// stands beside the car playing the Cheer clip: both hands above the head the whole time, and
+// once a loop both feet leave the stage by more than a hand's breadth and come back down onto
+// it (not into it).
+struct CheerCase {
+  int cutScene;   // which of the level's end cut-scenes the draw picks
+  int character;  // line-up choice
+  int car;
+};
+class CheeringDriverTest : public testsupport::GameRunFixture, public ::testing::WithParamInterface<CheerCase> {};
+
+TEST_P(CheeringDriverTest, TheWonLevelsDriverJumpsWithArmsUp) {
+  const CheerCase& c = GetParam();
+  GameManager& game = GameManager::Instance();
+  game.CurrentCharacter = c.character;
+  game.CurrentPlayer = c.car;
+  eng->scenes().loadNow("GamePlay");
+  step(2);
+  auto* level = engine::GameObject::FindWithTag("GameController")->GetComponent<_GameController>();
+  ASSERT_NE(level, nullptr);
+  uint64_t seed = 1;
+  for (;; ++seed) {
+    engine::Random::InitState(seed);
+    if (engine::Random::Range(0, 2) == c.cutScene) break;
+  }
+  engine::Random::InitState(seed);
+  level->LevelComplete();
+  step();
+  EndCutSceneHandler* shown = nullptr;
+  for (engine::GameObject* o : engine::loadedObjects(false))
+    if (auto* h = o->GetComponent<EndCutSceneHandler>(); h && o->activeInHierarchy()) shown = h;
+  ASSERT_NE(shown, nullptr) << "a cut-scene plays";
+  ASSERT_EQ(shown->gameObject()->name(), c.cutScene == 0 ? "EndCutScene" : "EndCutScene2");
+  engine::GameObject* driver = shown->PlayerCharacters[static_cast<size_t>(c.character)].get();
+  ASSERT_TRUE(driver && driver->activeInHierarchy()) << "the chosen driver is shown";
+  auto* skin = driver->GetComponentInChildren<engine::AnimatedSkin>();
+  ASSERT_NE(skin, nullptr);
+  const float floor = skin->transform()->position().y;  // the figure stands on the stage
+
+  std::set<std::string> clips;
+  float highestFeet = -1e9f, lowestFeet = 1e9f, lowestHandsOverHead = 1e9f;
+  runFor(0.3f);  // past the fade from the rest pose
+  for (int i = 0; i < static_cast<int>(1.5f / kFrame); ++i) {
+    step();
+    clips.insert(skin->clip());
+    std::map<std::string, Box> parts = bodyParts(skin);
+    ASSERT_TRUE(parts.count("ForeArmL") && parts.count("ForeArmR") && parts.count("Head") && parts.count("ShinL"));
+    const float hands = std::min(parts["ForeArmL"].hi.y, parts["ForeArmR"].hi.y);
+    lowestHandsOverHead = std::min(lowestHandsOverHead, hands - parts["Head"].hi.y);
+    const float feet = std::min(parts["ShinL"].lo.y, parts["ShinR"].lo.y) - floor;
+    highestFeet = std::max(highestFeet, feet);
+    lowestFeet = std::min(lowestFeet, feet);
+  }
+  EXPECT_EQ(clips, std::set<std::string>{"Cheer"});
+  EXPECT_GT(lowestHandsOverHead, 0.1f) << "the hands stay up over the head";
+  EXPECT_GT(highestFeet, 0.2f) << "a jump";
+  EXPECT_NEAR(lowestFeet, 0.0f, 0.05f) << "lands on the stage";
+  EXPECT_EQ(errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, CheeringDriverTest,
+                         ::testing::Values(CheerCase{0, 0, 0}, CheerCase{0, 1, 3}, CheerCase{0, 2, 1}, CheerCase{0, 3, 4},
+                                           CheerCase{1, 0, 2}, CheerCase{1, 1, 4}, CheerCase{1, 2, 0}, CheerCase{1, 3, 1}));
 
 }  // namespace
