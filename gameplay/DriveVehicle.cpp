@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -227,6 +228,12 @@ void DriveVehicle::GetinCar() {
   }
 }
 
+bool DriveVehicle::carAtRest() const {
+  GameObject* car = Vehicle.get();
+  auto* body = car ? car->GetComponent<engine::Rigidbody>() : nullptr;
+  return !body || engine::Magnitude(body->velocity()) < kAtRest;
+}
+
 void DriveVehicle::sit() {
   Log::info("sit");
   if (AIContoller* cams = AIContoller::manager.get()) {
@@ -243,8 +250,10 @@ void DriveVehicle::sit() {
   if (GameObject* holder = GameObject::FindWithTag("GameController"))
     if (auto* level = holder->GetComponent<_GameController>()) level->StartCountDown();  // acts once
   // Getting out leaves the car to its traffic-driver record; without one the driver stays.
+  // The request waits until the car has all but stopped: nobody steps out of a moving car, and
+  // an empty car takes no input to stop it.
   AIVehicle* car = m_AIVehicle.get();
-  if (car && stateTime() >= 1 && wantsToLeave()) {
+  if (car && stateTime() >= 1 && wantsToLeave() && carAtRest()) {
     advance(5);
     car->SetVehicleStatus(AIVehicle::kEmpty);
   }

@@ -176,8 +176,9 @@ def cheer(t):
         legs, lift = crouch(30 * math.sin(math.pi * (t - 0.65) / 0.15)), 0.0
     else:
         legs, lift = crouch(0), 0.0
-    pump = 12 * math.cos(2 * math.pi * t)
-    p = add(pose(UpperArmL=(-158 + pump, -22, 0), UpperArmR=(-158 + pump, 22, 0), ForeArmL=(-12, 0, 0), ForeArmR=(-12, 0, 0),
+    pump = 8 * math.cos(2 * math.pi * t)
+    # Raised, an arm leans out the other way round the Y axis from a hanging one.
+    p = add(pose(UpperArmL=(-166 + pump, 27, 0), UpperArmR=(-166 + pump, -27, 0), ForeArmL=(-12, 0, 0), ForeArmR=(-12, 0, 0),
                  Head=(-10, 0, 0), Spine=(-4 * math.sin(math.pi * t), 0, 0)),
             **{k: v for k, v in legs.items() if k not in ("drop", "back")})
     p["drop"] = legs["drop"] - lift

@@ -33,6 +33,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/io/Random.h"
 #include "state/GameManager.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -298,7 +299,8 @@ TEST_F(DriverModelTest, BoardingInTheShippedLevelPlaysTheDoorClimbAndSitClipsInO
   EXPECT_NE(driver->transform()->parent(), nullptr) << "the seated driver rides with the car";
 }
 
-// In the shipped level, seated and past the countdown, the player taps GET OUT: the driver plays
+// In the shipped level, seated and past the countdown, the player taps GET OUT: once the car is
+// at rest, the driver plays
 // getting out and shutting the door, then stands on foot beside the car under the player's
 // control, no part of the body inside the car's body; the car is left empty and takes no
 // input, the walking controls and camera are back, and GET IN at the door boards it again.
@@ -336,7 +338,15 @@ TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTh
   EXPECT_EQ(empty->vehicleStatus, AIVehicle::kDriven);
   runFor(0.5f);
 
+  // Asked while the car rolls, the driver waits in the seat until it has stopped.
+  auto* rolling = car->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(rolling, nullptr);
+  rolling->setVelocity(car->transform()->forward() * 6.0f);
   ASSERT_TRUE(tapAt("Canvas/Controlls/GetOut"));
+  step(10);
+  EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::Sit) << "nobody steps out of a moving car";
+  EXPECT_EQ(skin->clip(), "Sit");
+  rolling->setVelocity({0, 0, 0});
   std::vector<std::string> seen{"Sit"};
   for (int i = 0; i < static_cast<int>(8 / kFrame) && (drive->gettingOnCar || seen.back() == "CloseDoor"); ++i) {
     step();
