@@ -91,9 +91,43 @@ struct BulletPhysics::Impl {
 
   ~Impl() {
     for (auto& c : colliders)
-      if (c->object) world.removeCollisionObject(c->object.get());
+      if (c->object) leaveWorld(*c);
     for (auto& b : bodies)
       if (b->inWorld) world.removeRigidBody(b->body.get());
+  }
+
+  // ---- own objects of colliders ----
+
+  // A solid static collider (a road piece, barrier or ramp of the level: most of the world) is
+  // put in the broadphase alone, not in the world's list of objects. Bullet walks that list
+  // several times a step (bounding boxes, islands, kinematic state) and for a static object only
+  // writes back the values it already holds; contacts and rays find it through the broadphase
+  // as before. Its box is made as the world makes it, so the pairs come out the same.
+  static bool broadphaseOnly(const ColliderRecord& c) { return !c.body && !c.trigger; }
+
+  void enterWorld(ColliderRecord& c, int group, int mask) {
+    btCollisionObject* object = c.object.get();
+    if (!broadphaseOnly(c)) {
+      world.addCollisionObject(object, group, mask);
+      return;
+    }
+    btVector3 mn, mx;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), mn, mx);
+    object->setBroadphaseHandle(broadphase.createProxy(mn, mx, object->getCollisionShape()->getShapeType(), object,
+                                                       group, mask, &dispatcher));
+  }
+
+  void leaveWorld(ColliderRecord& c) {
+    btCollisionObject* object = c.object.get();
+    if (object->getWorldArrayIndex() >= 0) {
+      world.removeCollisionObject(object);
+      return;
+    }
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+      broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+      broadphase.destroyProxy(proxy, &dispatcher);
+      object->setBroadphaseHandle(nullptr);
+    }
   }
 
   // ---- look-ups ----
@@ -293,9 +327,9 @@ struct BulletPhysics::Impl {
     c.poseKnown = true;
     c.lastPose = poseFrom(c, c.lastPosition, c.lastRotation);
     object->setWorldTransform(c.lastPose);
-    world.addCollisionObject(object.get(), group, mask);
-    if (!body) object->setActivationState(ISLAND_SLEEPING);
     c.object = std::move(object);
+    enterWorld(c, group, mask);
+    if (!body) c.object->setActivationState(ISLAND_SLEEPING);
     c.placed = true;
     watchesDirty = true;
   }
@@ -304,7 +338,7 @@ struct BulletPhysics::Impl {
   // (its compound must not point at a shape that is about to be freed), else at the next sync.
   void unplace(ColliderRecord& c, bool rebuildNow) {
     if (c.object) {
-      world.removeCollisionObject(c.object.get());
+      leaveWorld(c);
       c.object.reset();
     }
     if (BodyRecord* b = c.body; b && !c.trigger) {
@@ -561,7 +595,7 @@ void BulletPhysics::removeBody(Rigidbody* body) {
   for (auto& c : impl_->colliders)
     if (c->body == rec) {
       if (c->object) {
-        impl_->world.removeCollisionObject(c->object.get());
+        impl_->leaveWorld(*c);
         c->object.reset();
       }
       c->body = nullptr;
