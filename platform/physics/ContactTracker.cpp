@@ -139,6 +139,7 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
       if (!trigger && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic()))) continue;
       float d = p.getDistance();
       Candidate cand;
+      cand.order = static_cast<uint32_t>(candidates_.size());
       bool swapped = c1->serial < c0->serial;
       cand.a = swapped ? c1 : c0;
       cand.b = swapped ? c0 : c1;
@@ -159,8 +160,11 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
 }
 
 // Sorts the candidates by pair (a pair's points stay in Bullet's order) and makes one Pair of each run.
+// The collection order breaks ties, so a plain sort keeps that order without a stable sort's buffer.
 void ContactTracker::mergePoints() {
-  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+    return x.key < y.key || (x.key == y.key && x.order < y.order);
+  });
   pairs_.clear();
   for (size_t i = 0; i < candidates_.size(); ++i) {
     const Candidate& c = candidates_[i];
@@ -176,8 +180,9 @@ void ContactTracker::mergePoints() {
 // Compares this step's pairs with the last step's and queues what changed: all enters, then
 // stays, then exits, then collisions, each in pair order.
 void ContactTracker::queueChanges() {
-  std::vector<ContactEvent> enters, stays, exits, collisions;
-  std::vector<ActivePair> nextTriggers, nextSolids;
+  // Kept between steps for their storage.
+  auto& [enters, stays, exits, collisions] = queued_;
+  auto& [nextTriggers, nextSolids] = nextPairs_;
   for (const Pair& c : pairs_) {
     const ActivePair* was = findIn(c.trigger ? triggerPairs_ : solidPairs_, c.key);
     // A pair begins with real contact and lasts while Bullet keeps any point for it.
@@ -202,8 +207,12 @@ void ContactTracker::queueChanges() {
     if (p.entered && !findIn(nextTriggers, p.key)) exits.push_back(eventOf(EventKind::TriggerExit, p));
   triggerPairs_.swap(nextTriggers);
   solidPairs_.swap(nextSolids);
-  for (auto* group : {&enters, &stays, &exits, &collisions})
+  nextTriggers.clear();
+  nextSolids.clear();
+  for (auto* group : {&enters, &stays, &exits, &collisions}) {
     for (auto& e : *group) events_.push_back(std::move(e));
+    group->clear();
+  }
 }
 
 // ---- delivery ----

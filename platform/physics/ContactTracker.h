@@ -63,6 +63,7 @@ class ContactTracker {
     ColliderRecord* b = nullptr;
     bool trigger = false;
     bool touching = false;
+    uint32_t order = 0;  // place in the collection, which orders a pair's points
     ContactPoint point;
   };
   // The points of one pair: candidates_[first, end) once they are sorted by pair. Only a new
@@ -86,6 +87,13 @@ class ContactTracker {
   std::vector<Candidate> candidates_;  // kept between steps for their storage
   std::vector<Pair> pairs_;
   std::vector<ContactEvent> events_;
+  // queueChanges' working lists: enters, stays, exits, collisions; the next trigger and solid pairs.
+  struct Queued {
+    std::vector<ContactEvent> enters, stays, exits, collisions;
+  } queued_;
+  struct NextPairs {
+    std::vector<ActivePair> triggers, solids;
+  } nextPairs_;
   std::vector<uint64_t> left_;  // serials of colliders that left since the last dispatch
   bool dispatching_ = false;
 };
