@@ -110,6 +110,7 @@ GLRenderer::~GLRenderer() {
   if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
   if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
   if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+  if (targetTexture_) glDeleteTextures(1, &targetTexture_);
   if (skyRamp_) glDeleteTextures(1, &skyRamp_);
 }
 
@@ -128,12 +129,31 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
   targetWidth_ = width;
   targetHeight_ = height;
   targetSamples_ = samples;
-  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  if (samples > 1) {
+    // Resolved by a blit to the window, at the same size.
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  } else {
+    // The smaller picture of the lower levels, in a texture rather than a renderbuffer: llvmpipe
+    // scales a texture up to the window for a small part of what the same blit from a
+    // renderbuffer costs (that took 5-10 ms of a quality-0 frame on two cores; from a texture
+    // the frame ran as fast as with no upscale at all).
+    if (!targetTexture_) glGenTextures(1, &targetTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targetTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // drawn into, never sampled by a surface
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture_, 0);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -106,6 +106,7 @@ class GLRenderer final : public RenderBackend {
   std::optional<SkyColours> skyRampColours_;  // what it holds
   unsigned particleVao_ = 0, particleVbo_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  unsigned targetTexture_ = 0;  // the colour of a target without multisampling
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
