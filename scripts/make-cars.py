@@ -347,7 +347,7 @@ FIREWORKS_ORBIT = 30
 
 # The two end cut-scenes: where they stand, the stage and the camera, and what else is in view.
 CUT_SCENES = [
-    {"id": "endCut", "name": "EndCutScene", "prefix": "cut", "position": [0, 0, -400],
+    {"id": "endCut", "name": "EndCutScene", "prefix": "cut", "position": [0, 0, -400], "driver": [-2.2, 0, 1.2],
      # The built-in cylinder is two units tall: half a unit of scale puts its top at the cars' tyres.
      "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [30, 0.5, 30],
                "components": [{"type": "BoxCollider", "size": [1, 2, 1]},
@@ -360,12 +360,15 @@ CUT_SCENES = [
                           "startSpeed": 6, "spreadAngle": 60, "gravity": 0.2, "drag": 1.2, "maxParticles": 150,
                           "palette": CONFETTI}]}]},
     # A podium under a finish arch, with fireworks either side circling it, and a slower, lower orbit.
-    {"id": "endCut2", "name": "EndCutScene2", "prefix": "cut2", "position": [250, 0, -400],
+    # The driver stands on the podium on the camera's side of the car, to its right, where the car hides
+    # none of the cheering.
+    {"id": "endCut2", "name": "EndCutScene2", "prefix": "cut2", "position": [250, 0, -400], "driver": [2.8, 0.02, -1.2],
      "stage": {"name": "Stage", "position": [0, -0.5, 0], "scale": [40, 1, 40],
                "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "box", "materials": ["#2d4a32"]}]},
      "camera": {"position": [4, 1.4, -6], "rotation": [4, -30, 0], "fieldOfView": 50, "speed": 3},
      "props": [
-         box("Podium", [0, -0.05, 0], [6, 0.1, 8], "#d8d8d8"),
+         # Its top two centimetres over the stage's (level with it, the two flickered in turn).
+         box("Podium", [0, -0.03, 0], [6, 0.1, 8], "#d8d8d8"),
          box("ArchL", [-4.5, 2.5, 3], [0.4, 5, 0.4], "#c02020"),
          box("ArchR", [4.5, 2.5, 3], [0.4, 5, 0.4], "#c02020"),
          box("Banner", [0, 5.2, 3], [9.4, 0.9, 0.2], "#f0f0f0"),
@@ -387,7 +390,7 @@ def cut_scene(c):
         car = show_car(m, p + m["name"], p + m["name"], m["paints"][0], [0, 0, 0], None)
         car["active"] = False
         cars.append(car)
-    drivers = [{"id": p + "Driver" + "ABCD"[i], "name": d["name"], "active": False, "position": [-2.2, 0, 1.2],
+    drivers = [{"id": p + "Driver" + "ABCD"[i], "name": d["name"], "active": False, "position": c["driver"],
                 # The won level's driver jumps for joy beside the car.
                 "children": [driver_figure(d, "Figure", rotation=[0, 200, 0], animator="Celebrate")]}
                for i, d in enumerate(DRIVERS)]

@@ -492,7 +492,8 @@ TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
 }
 
 // A won level ends in one of two cut-scenes chosen at random; whichever it is, the chosen driver
-// stands beside the car playing the Cheer clip: both hands above the head the whole time, and
+// stands beside the car in the camera's view (the car hiding under half of the figure) playing the
+// Cheer clip: both hands above the head the whole time, and
 // once a loop both feet leave the stage by more than a hand's breadth and come back down onto
 // it (not into it).
 struct CheerCase {
@@ -529,6 +530,34 @@ TEST_P(CheeringDriverTest, TheWonLevelsDriverJumpsWithArmsUp) {
   auto* skin = driver->GetComponentInChildren<engine::AnimatedSkin>();
   ASSERT_NE(skin, nullptr);
   const float floor = skin->transform()->position().y;  // the figure stands on the stage
+
+  // As the cut-scene opens, its camera sees the driver: the car, where it is nearer, covers
+  // under half of the driver's picture.
+  skin->LateUpdate();
+  engine::Transform* endCam = shown->transform()->Find("EndCam");
+  ASSERT_NE(endCam, nullptr);
+  auto* camera = endCam->gameObject()->GetComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  auto onScreen = [&](const Box& world) {
+    Box screen;
+    for (int k = 0; k < 8; ++k)
+      screen.add(camera->WorldToScreenPoint(Vector3((k & 1) ? world.hi.x : world.lo.x, (k & 2) ? world.hi.y : world.lo.y,
+                                                    (k & 4) ? world.hi.z : world.lo.z), 1280, 720));
+    return screen;
+  };
+  engine::GameObject* shownCar = level->player.get() ? shown->transform()->Find(level->player->name())->gameObject() : nullptr;
+  ASSERT_NE(shownCar, nullptr);
+  Box carBox;
+  for (auto* r : shownCar->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const Box b = drawnBounds(r->gameObject());
+    if (b.lo.x <= b.hi.x) carBox.add(b.lo), carBox.add(b.hi);
+  }
+  const Box figure = onScreen(bodyParts(skin)["all"]), car = onScreen(carBox);
+  ASSERT_GT(figure.lo.z, 0) << "the driver is in front of the camera";
+  const float overlapW = std::max(0.0f, std::min(figure.hi.x, car.hi.x) - std::max(figure.lo.x, car.lo.x));
+  const float overlapH = std::max(0.0f, std::min(figure.hi.y, car.hi.y) - std::max(figure.lo.y, car.lo.y));
+  const float covered = car.lo.z < figure.lo.z ? overlapW * overlapH / ((figure.hi.x - figure.lo.x) * (figure.hi.y - figure.lo.y)) : 0;
+  EXPECT_LT(covered, 0.5f) << "the car hides the driver";
 
   std::set<std::string> clips;
   float highestFeet = -1e9f, lowestFeet = 1e9f, lowestHandsOverHead = 1e9f;
