@@ -1,5 +1,6 @@
 #include "gameplay/DrivingHotkeys.h"
 
+#include "gameplay/GameControl.h"
 #include "gameplay/_GameController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -35,4 +36,11 @@ void DrivingHotkeys::Update() {
   if (!level || !shown(level->Game_Elements.Hud) || shown(level->Game_Elements.PauseMenu)) return;
   if (pressedBesidesBack(engine::ControlAction::Camera)) level->ChangeCarCam();
   if (pressedBesidesBack(engine::ControlAction::Pause) && engine::Time::timeScale() > 0) level->PauseGame();
+  // The get-in key is the get-out and get-in buttons' key: in the car it asks to get out, on foot
+  // to get in (as the touch buttons do; in simple mode the driver reads the key itself).
+  if (GameControl* control = GameControl::manager.get();
+      control && control->controlMode == ControlMode::touch && pressedBesidesBack(engine::ControlAction::GetIn)) {
+    if (GameControl::driving) control->GetOutVehicle();
+    else control->GetInVehicle();
+  }
 }

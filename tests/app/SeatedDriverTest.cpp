@@ -304,7 +304,11 @@ TEST_F(DriverModelTest, BoardingInTheShippedLevelPlaysTheDoorClimbAndSitClipsInO
 // getting out and shutting the door, then stands on foot beside the car under the player's
 // control, no part of the body inside the car's body; the car is left empty and takes no
 // input, the walking controls and camera are back, and GET IN at the door boards it again.
-TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTheCar) {
+// Asked with the buttons or with the get-in key (F), the same.
+class GettingOutTest : public testsupport::GameRunFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GettingOutTest, InTheShippedLevelLeavesTheDriverOnFootBesideTheCar) {
+  const bool byKey = GetParam();
   eng->scenes().loadNow("GamePlay");
   step(2);
   auto tapAt = [&](const std::string& path) {
@@ -320,6 +324,16 @@ TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTh
     return done();
   };
   auto shown = [](const std::string& path) { return at(path) && at(path)->activeInHierarchy(); };
+  // The player's request: the button at `path`, or a press of F while it is shown.
+  auto ask = [&](const std::string& path) {
+    if (!byKey) return tapAt(path);
+    if (!shown(path)) return false;
+    engine::Input::get().queue(engine::InputEvent::keyDown(engine::KeyCode::F));
+    step();
+    engine::Input::get().queue(engine::InputEvent::keyUp(engine::KeyCode::F));
+    step();
+    return true;
+  };
   ASSERT_TRUE(tapAt("Canvas/LineUpUi/Select"));
   step();
   engine::GameObject* driver = at("DriverA");
@@ -342,7 +356,7 @@ TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTh
   auto* rolling = car->GetComponent<engine::Rigidbody>();
   ASSERT_NE(rolling, nullptr);
   rolling->setVelocity(car->transform()->forward() * 6.0f);
-  ASSERT_TRUE(tapAt("Canvas/Controlls/GetOut"));
+  ASSERT_TRUE(ask("Canvas/Controlls/GetOut"));
   step(10);
   EXPECT_EQ(drive->playerCarStatus, PlayerCarStatus::Sit) << "nobody steps out of a moving car";
   EXPECT_EQ(skin->clip(), "Sit");
@@ -398,7 +412,8 @@ TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTh
   engine::Input::controls().setStick({1, 0});
   ASSERT_TRUE(runUntil([&] { return shown("Canvas/GetIn"); }, 5)) << "the get-in prompt at the door";
   engine::Input::controls().setStick({0, 0});
-  ASSERT_TRUE(runUntil([&] { return tapAt("Canvas/GetIn") && GameControl::driving; }, 5));
+  // Pressed again until taken: a press within 3 s of the last is not.
+  ASSERT_TRUE(runUntil([&] { return GameControl::driving || (ask("Canvas/GetIn") && GameControl::driving); }, 5));
   ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::Sit; }, 15)) << "seated again";
   step();
   EXPECT_EQ(empty->vehicleStatus, AIVehicle::kDriven);
@@ -407,6 +422,9 @@ TEST_F(DriverModelTest, GettingOutInTheShippedLevelLeavesTheDriverOnFootBesideTh
   EXPECT_EQ(driver->transform()->parent(), car->transform());
   EXPECT_EQ(errors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GettingOutTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ByKey" : "ByButton"; });
 
 // Each driver looks the same wherever a player sees them: walking to the car, in the line-up
 // where the player picks one, and in every end cut-scene, each drawn from that driver's model
