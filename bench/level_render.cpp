@@ -7,11 +7,14 @@
 //   build/bench/bench_level_render --benchmark_min_time=0.5
 // "fps" is frames per second of real time; "CPU" is the main thread's time per frame,
 // "process_cpu_ms" that of every thread (llvmpipe rasterises on its own threads).
-// STUNTCAR_BENCH_LEVEL ("stunt 3") picks another level.
+// STUNTCAR_BENCH_LEVEL ("stunt 3") picks another level. The level is drawn under the day sky,
+// the one whose fog lets the most be seen (the game picks one of three at random);
+// STUNTCAR_BENCH_SKY ("1" dusk, "2" night) picks another.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,11 +24,13 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/LevelChoice.h"
+#include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
 #include "platform/core/Core.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/window/GLRenderer.h"
 #include "platform/window/WindowSession.h"
 
@@ -103,7 +108,13 @@ void BM_LevelRender(benchmark::State& state) {
     return;
   }
   QualitySettings::SetQualityLevel(quality);
-  for (int i = 0; i < 60; ++i) session.frame(1.0f / 60);  // the level starts; shaders, meshes, textures load
+  for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);  // the level starts (and picks a sky)
+  if (auto* controller = GameObject::FindObjectOfType<GamePlayController>(); controller && !controller->skyBoxes.empty()) {
+    const char* sky = std::getenv("STUNTCAR_BENCH_SKY");
+    size_t pick = std::min<size_t>(sky ? std::strtoul(sky, nullptr, 10) : 0, controller->skyBoxes.size() - 1);
+    RenderSettings::setSkybox(controller->skyBoxes[pick]);  // its light and fog follow in the frames below
+  }
+  for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);  // shaders, meshes, textures load
   auto* route = GameObject::FindObjectOfType<LevelRoute>();
   if (!route) {
     state.SkipWithError("the level has no route");
@@ -129,6 +140,7 @@ void BM_LevelRender(benchmark::State& state) {
   state.counters["draws"] = stats.drawCalls;
   state.counters["triangles"] = stats.triangles;
   state.counters["culled"] = stats.culled;
+  state.counters["fogged"] = stats.fogged;
   state.counters["casters"] = stats.shadowCasters;
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
   DataFolder::configure({});

@@ -65,6 +65,8 @@ void GLMeshCache::bound(const MeshData& data, GLMesh& m) {
   data.bounds(lo, hi);
   if (data.vertices.empty()) lo = hi = Vector3(0);
   m.centre = (lo + hi) * 0.5f;
+  m.lo = lo;
+  m.hi = hi;
   m.radius = 0;
   for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
 }

@@ -22,6 +22,7 @@ struct GLMesh {
   std::vector<Run> runs;  // a model's material runs; a built-in mesh has one
   Vector3 centre{0, 0, 0};  // bounding sphere in mesh space
   float radius = 0;
+  Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // bounding box in mesh space
   uint64_t revision = 0;  // of the PartedMesh uploaded (a skinned mesh is posed anew each frame)
 };
 

@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Material.h"
 #include "platform/window/GLHeaders.h"
+#include "platform/window/FogReach.h"
 #include "platform/window/GLShader.h"
 #include "platform/window/RendererShaders.h"
 #include "platform/window/SkyRamp.h"
@@ -71,6 +72,7 @@ struct GLRenderer::Prepared {
   bool transparent = false;
   Vector3 centre{0, 0, 0};
   float radius = 0;
+  float top = 0;  // the highest world height of its bounding box
 };
 
 GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
@@ -203,6 +205,9 @@ void GLRenderer::draw(const RenderFrame& frame) {
     p.centre = Vector3(p.model * Vector4(p.mesh->centre, 1));
     float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
     p.radius = p.mesh->radius * scale;
+    Vector3 half = (p.mesh->hi - p.mesh->lo) * 0.5f;
+    p.top = (p.model * Vector4((p.mesh->lo + p.mesh->hi) * 0.5f, 1)).y + std::fabs(p.model[0][1]) * half.x +
+            std::fabs(p.model[1][1]) * half.y + std::fabs(p.model[2][1]) * half.z;
     items.push_back(p);
   }
 
@@ -458,12 +463,22 @@ void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj,
   // posts and props cost a draw each and shade nothing visible. Small pieces also end at the
   // quality's draw distance, where fog and size leave little of them.
   float pixelAngle = Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad / 720.0f;
+  const RenderSettingsValues& settings = viewState_.frame->settings;
+  const bool fogBand = fogCulling_ && view.clearFlags == Camera::ClearFlags::Skybox;
   for (const Prepared& p : items) {
     if (!(view.cullingMask & (1 << (p.item->layer & 31)))) continue;
     float distance = glm::length(p.centre - view.position);
     if (!frustum.visible(p.centre, p.radius) || p.radius < distance * pixelAngle * 0.75f ||
         (p.radius < kSmallRadius && distance > quality_.smallRange)) {
       ++stats_.culled;
+      continue;
+    }
+    // Wholly in the fog's colour, where the sky behind it has that colour too (a view cleared
+    // to a plain colour has no such band). See-through surfaces stay: they blend over what is
+    // behind them.
+    if (fogBand && !p.transparent && FogReach::hides(settings, distance - p.radius, p.top - view.position.y)) {
+      ++stats_.culled;
+      ++stats_.fogged;
       continue;
     }
     (p.transparent ? seeThrough : opaque).push_back(&p);

@@ -33,6 +33,7 @@ class GLRenderer final : public RenderBackend {
     int drawCalls = 0;
     int triangles = 0;  // of the views' surfaces (not the shadow map's)
     int culled = 0;
+    int fogged = 0;  // of the culled: wholly beyond what the fog lets be seen (FogReach.h)
     int shadowCasters = 0;
     int particles = 0;
     float renderScale = 1;
@@ -51,6 +52,8 @@ class GLRenderer final : public RenderBackend {
   /// Called as a frame starts to draw, before anything is drawn (the window shows the last one).
   void setBeforeDraw(std::function<void()> beforeDraw) { beforeDraw_ = std::move(beforeDraw); }
   GLTextureCache& textures() { return textures_; }
+  /// Whether pieces the fog hides are left out (on; tests compare the picture without it).
+  void setFogCulling(bool on) { fogCulling_ = on; }
 
   void draw(const RenderFrame& frame) override;
   const Stats& lastStats() const { return stats_; }
@@ -110,6 +113,7 @@ class GLRenderer final : public RenderBackend {
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
+  bool fogCulling_ = true;
   std::function<void()> overlay_, beforeDraw_;
   Stats stats_;
   // This frame's quality settings, as the machine allows them.

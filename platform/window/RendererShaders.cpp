@@ -136,7 +136,7 @@ void main() {
   colour += uEmission;
   colour = mix(uFogColor, colour, fogFactor());
   // A soft shoulder instead of clipping, on the brightest channel so that paint in full sun
-  // keeps its hue (orange does not turn yellow).
+  // keeps its hue (orange does not turn yellow). It starts at FogReach::kShoulderStart.
   float peak = max(colour.r, max(colour.g, colour.b));
   if (peak > 0.8) colour *= (0.8 + 0.2 * (1.0 - exp(-(peak - 0.8) / 0.2))) / peak;
   fragColor = vec4(colour, albedo.a);
