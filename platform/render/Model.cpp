@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -484,12 +485,14 @@ void Model::gather(int node, const Matrix4& toBakeSpace, std::vector<Run>& out) 
       if (found == out.end()) found = out.insert(out.end(), Run{part.material, {}, {}});
       auto& vertices = found->vertices;
       auto& indices = found->indices;
-      // Only the vertices this part uses, renumbered.
-      std::map<uint32_t, uint32_t> renumber;
+      // Only the vertices this part uses, renumbered in the order the part first uses them
+      // (a table by source vertex: the indices are dense).
+      constexpr uint32_t kUnused = std::numeric_limits<uint32_t>::max();
+      std::vector<uint32_t> renumber(mesh.vertices.size(), kUnused);
       for (uint32_t k = 0; k < part.indexCount; ++k) {
         uint32_t src = mesh.indices[part.firstIndex + k];
-        auto [it, added] = renumber.emplace(src, static_cast<uint32_t>(vertices.size()));
-        if (added) {
+        if (renumber[src] == kUnused) {
+          renumber[src] = static_cast<uint32_t>(vertices.size());
           MeshVertex v = mesh.vertices[src];
           v.position = Vector3(toBakeSpace * Vector4(v.position, 1));
           v.normal = glm::normalize(normalMatrix * v.normal);
@@ -576,18 +579,19 @@ std::shared_ptr<const SkinnedMesh> Model::bakeSkinned(const std::string& node) c
     MeshPart merged;
     merged.material = material;
     merged.firstIndex = static_cast<uint32_t>(out->rest.data.indices.size());
-    std::map<uint32_t, uint32_t> renumber;
+    constexpr uint32_t kUnused = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> renumber(mesh.vertices.size(), kUnused);  // by source vertex, in first use order
     for (const MeshPart& part : mesh.parts) {
       if (part.material != material) continue;
       for (uint32_t k = 0; k < part.indexCount; ++k) {
         uint32_t src = mesh.indices[part.firstIndex + k];
-        auto [it, added] = renumber.emplace(src, static_cast<uint32_t>(out->rest.data.vertices.size()));
-        if (added) {
+        if (renumber[src] == kUnused) {
+          renumber[src] = static_cast<uint32_t>(out->rest.data.vertices.size());
           out->rest.data.vertices.push_back(mesh.vertices[src]);
           out->joints.push_back(mesh.joints[src]);
           out->weights.push_back(mesh.weights[src]);
         }
-        out->rest.data.indices.push_back(it->second);
+        out->rest.data.indices.push_back(renumber[src]);
       }
     }
     merged.indexCount = static_cast<uint32_t>(out->rest.data.indices.size()) - merged.firstIndex;
