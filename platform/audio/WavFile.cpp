@@ -1,6 +1,8 @@
 #include "platform/audio/WavFile.h"
 
+#include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,6 +45,9 @@ PcmData WavFile::load(const std::string& path) {
   // Read in blocks: a character at a time through an iterator was nine tenths of a load under the
   // sanitizers.
   std::vector<uint8_t> bytes;
+  std::error_code sizeError;
+  const auto size = std::filesystem::file_size(path, sizeError);  // fails for a folder: it is read as before
+  if (!sizeError) bytes.reserve(static_cast<size_t>(size));      // so the blocks never move the bytes read
   char block[16384];
   while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) throw std::runtime_error(path + ": cannot read sound file");  // a folder opens, then fails to read
@@ -91,6 +96,10 @@ PcmData WavFile::decode(const std::vector<uint8_t>& bytes, const std::string& wh
   size_t count = dataSize / step;
   count -= count % static_cast<size_t>(channels);
   pcm.samples.resize(count);
+  if (!isFloat && bits == 16 && std::endian::native == std::endian::little) {
+    std::memcpy(pcm.samples.data(), data, count * 2);  // the stored samples are already what we keep
+    return pcm;
+  }
   for (size_t i = 0; i < count; ++i) pcm.samples[i] = toInt16(data + i * step, bits, isFloat);
   return pcm;
 }
