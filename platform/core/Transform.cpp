@@ -33,6 +33,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   detachFromParent();
   parent_ = newParent;
   touch();
+  if (watched_) watchPose();  // the new parents' moves now move it
   if (parent_) {
     parent_->children_.push_back(this);
     gameObject()->scene_ = parent_->gameObject()->scene();
@@ -47,6 +48,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     touch();
   }
   gameObject()->onHierarchyActiveChanged(wasActive);
+}
+
+void Transform::watchPose() {
+  // A watched transform's parents are all watched, so the walk stops at the first one that is.
+  watched_ = true;
+  for (Transform* t = parent_; t && !t->watched_; t = t->parent_) t->watched_ = true;
 }
 
 Transform* Transform::Find(const std::string& name) const {

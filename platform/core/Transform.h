@@ -78,14 +78,27 @@ class Transform final : public Component {
   /// that copies poses every physics step).
   uint64_t poseStamp() const { return parent_ ? std::max(changed_, parent_->poseStamp()) : changed_; }
 
+  /// Asks to hear of every later change to this transform's world pose: it and the transforms
+  /// above it (also after a re-parent) count their changes in watchedChanges(). For code that
+  /// copies the poses of many transforms that seldom move (the physics system's static
+  /// colliders): while the count stands still, none of them moved and none need a look.
+  void watchPose();
+  /// Changes so far to watched transforms and those above them (it only grows).
+  static uint64_t watchedChanges() { return watchedChanges_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   void detachFromParent();
-  void touch() { changed_ = ++changes_; }
+  void touch() {
+    changed_ = ++changes_;
+    if (watched_) ++watchedChanges_;
+  }
 
   static inline uint64_t changes_ = 0;  // counts every change of any transform
+  static inline uint64_t watchedChanges_ = 0;  // counts the changes of watched transforms
   uint64_t changed_ = ++changes_;       // the count at this transform's last change
+  bool watched_ = false;                // it, or a transform below it, is watched (never cleared)
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};

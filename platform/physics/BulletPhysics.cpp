@@ -79,6 +79,11 @@ struct BulletPhysics::Impl {
   };
   std::vector<PoseWatch> watches;
   bool watchesDirty = true;
+  // Own objects that move with a body (its triggers): looked at every step. The static ones
+  // are looked at only when a watched transform changed (Transform::watchedChanges).
+  std::vector<size_t> movingWatches;
+  uint64_t staticPosesSeen = 0;  // watchedChanges() when the static ones were last looked at
+  bool staticPosesKnown = false;
 
   Impl() {
     world.setGravity(toBt(gravity));
@@ -445,37 +450,51 @@ struct BulletPhysics::Impl {
   void pushOwnPoses() {
     if (watchesDirty) {
       watches.clear();
+      movingWatches.clear();
       for (auto& cp : colliders) {
         ColliderRecord& c = *cp;
-        watches.push_back({&c.collider->isTrigger, c.transform, &c, c.poseStamp, c.poseKnown, c.placed, c.trigger,
-                           c.object != nullptr});
+        const bool own = c.object != nullptr;
+        if (own && c.body) movingWatches.push_back(watches.size());
+        if (own && !c.body) c.transform->watchPose();
+        watches.push_back({&c.collider->isTrigger, c.transform, &c, c.poseStamp, c.poseKnown, c.placed, c.trigger, own});
       }
       watchesDirty = false;
+      staticPosesKnown = false;
     }
-    for (PoseWatch& w : watches) {
-      if (w.placed && *w.isTrigger != w.trigger) {
-        structureDirty = true;
-        continue;
-      }
-      if (!w.own) continue;
-      // Most colliders are level pieces that never move: skip the world pose unless some
-      // transform up the chain changed since the last step.
-      const uint64_t stamp = w.transform->poseStamp();
-      if (w.known && stamp == w.stamp) continue;
-      w.known = true;
-      w.stamp = stamp;
-      ColliderRecord& c = *w.record;
-      c.poseKnown = true;
-      c.poseStamp = stamp;
-      Vector3 position = w.transform->position();
-      Quaternion rotation = w.transform->rotation();
-      if (position == c.lastPosition && rotation == c.lastRotation) continue;
-      c.lastPosition = position;
-      c.lastRotation = rotation;
-      c.lastPose = poseFrom(c, position, rotation);
-      c.object->setWorldTransform(c.lastPose);
-      world.updateSingleAabb(c.object.get());
+    for (PoseWatch& w : watches)
+      if (w.placed && *w.isTrigger != w.trigger) structureDirty = true;
+    // The level's hundreds of static pieces never move: while no watched transform changed,
+    // only the triggers that ride on bodies can have moved.
+    const bool staticsMoved = !staticPosesKnown || Transform::watchedChanges() != staticPosesSeen;
+    staticPosesSeen = Transform::watchedChanges();
+    staticPosesKnown = true;
+    if (staticsMoved) {
+      for (PoseWatch& w : watches)
+        if (w.own) pushOwnPose(w);
+    } else {
+      for (size_t i : movingWatches) pushOwnPose(watches[i]);
     }
+  }
+
+  // Moves a collider's own Bullet object to its Transform, skipping the world pose unless some
+  // transform up the chain changed since the last look.
+  void pushOwnPose(PoseWatch& w) {
+    if (w.placed && *w.isTrigger != w.trigger) return;  // placed again at the sync
+    const uint64_t stamp = w.transform->poseStamp();
+    if (w.known && stamp == w.stamp) return;
+    w.known = true;
+    w.stamp = stamp;
+    ColliderRecord& c = *w.record;
+    c.poseKnown = true;
+    c.poseStamp = stamp;
+    Vector3 position = w.transform->position();
+    Quaternion rotation = w.transform->rotation();
+    if (position == c.lastPosition && rotation == c.lastRotation) return;
+    c.lastPosition = position;
+    c.lastRotation = rotation;
+    c.lastPose = poseFrom(c, position, rotation);
+    c.object->setWorldTransform(c.lastPose);
+    world.updateSingleAabb(c.object.get());
   }
 
   void writeBack() {

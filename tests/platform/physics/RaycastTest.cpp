@@ -1,3 +1,8 @@
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "support/PhysicsTestWorld.h"
@@ -127,6 +132,72 @@ TEST_F(RaycastTest, DoesNotHitAShapeItStartsIn) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vec3::forward, hit));
   EXPECT_EQ(hit.collider->gameObject()->name(), "Middle");
 }
+
+// A static collider that game code moves, however it is moved, is where the next step's rays
+// look for it: by itself, through a parent or grandparent, or through a parent it was given
+// after it had settled (the physics system looks at static poses only when a transform on
+// their chains has changed).
+struct StaticMoveCase {
+  const char* how;
+  std::function<void(GameObject* box, GameObject* parent, GameObject* grandparent, GameObject* stranger,
+                     const std::function<void()>& step)>
+      move;
+};
+
+void PrintTo(const StaticMoveCase& c, std::ostream* os) { *os << c.how; }
+
+class StaticMoveTest : public PhysicsTest, public ::testing::WithParamInterface<StaticMoveCase> {};
+
+TEST_P(StaticMoveTest, RaysFindTheColliderWhereItWasMoved) {
+  GameObject* grandparent = GameObject::Create("Grandparent");
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform()->SetParent(grandparent->transform());
+  GameObject* box = staticBox("Box", {0, 0, 0}, {2, 2, 2});
+  box->transform()->SetParent(parent->transform());
+  GameObject* stranger = GameObject::Create("Stranger");
+  steps(3);
+  auto hitsAt = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 50, 0}, Vec3::down, hit) && hit.collider->gameObject()->name() == "Box";
+  };
+  ASSERT_TRUE(hitsAt(0));
+  GetParam().move(box, parent, grandparent, stranger, [&] { steps(2); });
+  steps(1);
+  EXPECT_TRUE(hitsAt(30)) << "moved " << GetParam().how;
+  EXPECT_FALSE(hitsAt(0)) << "moved " << GetParam().how;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StaticMoveTest,
+    ::testing::Values(
+        StaticMoveCase{"by itself", [](GameObject* box, GameObject*, GameObject*, GameObject*, const std::function<void()>&) {
+                         box->transform()->setPosition({30, 0, 0});
+                       }},
+        StaticMoveCase{"with its parent", [](GameObject*, GameObject* parent, GameObject*, GameObject*, const std::function<void()>&) {
+                         parent->transform()->setPosition({30, 0, 0});
+                       }},
+        StaticMoveCase{"with its grandparent",
+                       [](GameObject*, GameObject*, GameObject* grandparent, GameObject*, const std::function<void()>&) {
+                         grandparent->transform()->setPosition({30, 0, 0});
+                       }},
+        StaticMoveCase{"with a new parent, later",
+                       [](GameObject* box, GameObject*, GameObject*, GameObject* stranger, const std::function<void()>& step) {
+                         box->transform()->SetParent(stranger->transform());
+                         step();
+                         stranger->transform()->setPosition({30, 0, 0});
+                       }},
+        StaticMoveCase{"with a new grandparent, later",
+                       [](GameObject*, GameObject* parent, GameObject*, GameObject* stranger, const std::function<void()>& step) {
+                         parent->transform()->SetParent(stranger->transform());
+                         step();
+                         stranger->transform()->setPosition({30, 0, 0});
+                       }}),
+    [](const ::testing::TestParamInfo<StaticMoveCase>& info) {
+      std::string name;
+      for (const char* c = info.param.how; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 }  // namespace
 }  // namespace engine
