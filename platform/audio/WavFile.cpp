@@ -97,7 +97,7 @@ PcmData WavFile::decode(const std::vector<uint8_t>& bytes, const std::string& wh
   count -= count % static_cast<size_t>(channels);
   pcm.samples.resize(count);
   if (!isFloat && bits == 16 && std::endian::native == std::endian::little) {
-    std::memcpy(pcm.samples.data(), data, count * 2);  // the stored samples are already what we keep
+    if (count > 0) std::memcpy(pcm.samples.data(), data, count * 2);  // the stored samples are what we keep
     return pcm;
   }
   for (size_t i = 0; i < count; ++i) pcm.samples[i] = toInt16(data + i * step, bits, isFloat);
