@@ -124,6 +124,7 @@ void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
 // One candidate per contact point of two colliders that may make calls.
 void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
   candidates_.clear();
+  runs_.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -139,7 +140,6 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
       if (!trigger && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic()))) continue;
       float d = p.getDistance();
       Candidate cand;
-      cand.order = static_cast<uint32_t>(candidates_.size());
       bool swapped = c1->serial < c0->serial;
       cand.a = swapped ? c1 : c0;
       cand.b = swapped ? c0 : c1;
@@ -154,25 +154,32 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
         cp.normal = swapped ? -normal : normal;
         cp.separation = d;
       }
+      if (!runs_.empty() && runs_.back().key == cand.key) ++runs_.back().count;
+      else runs_.push_back({cand.key, static_cast<uint32_t>(candidates_.size()), 1});
       candidates_.push_back(cand);
     }
   }
 }
 
-// Sorts the candidates by pair (a pair's points stay in Bullet's order) and makes one Pair of each run.
-// The collection order breaks ties, so a plain sort keeps that order without a stable sort's buffer.
+// Puts the candidates in pair order (a pair's points stay in Bullet's order) and makes one Pair
+// of each pair's points. Bullet gives a pair's points together, one manifold at a time, so the
+// runs of one pair are sorted (by pair, then by where they came) rather than the points.
 void ContactTracker::mergePoints() {
-  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
-    return x.key < y.key || (x.key == y.key && x.order < y.order);
-  });
+  auto before = [](const Run& x, const Run& y) { return x.key < y.key || (x.key == y.key && x.first < y.first); };
+  if (!std::is_sorted(runs_.begin(), runs_.end(), before)) std::sort(runs_.begin(), runs_.end(), before);
+  ordered_.clear();
   pairs_.clear();
-  for (size_t i = 0; i < candidates_.size(); ++i) {
-    const Candidate& c = candidates_[i];
-    if (!pairs_.empty() && pairs_.back().key == c.key) {
-      pairs_.back().touching |= c.touching;
-      pairs_.back().end = i + 1;
-    } else {
-      pairs_.push_back({c.key, c.a, c.b, c.trigger, c.touching, i, i + 1});
+  for (const Run& run : runs_) {
+    for (uint32_t k = run.first; k < run.first + run.count; ++k) {
+      const Candidate& c = candidates_[k];
+      const size_t i = ordered_.size();
+      ordered_.push_back(c);
+      if (!pairs_.empty() && pairs_.back().key == c.key) {
+        pairs_.back().touching |= c.touching;
+        pairs_.back().end = i + 1;
+      } else {
+        pairs_.push_back({c.key, c.a, c.b, c.trigger, c.touching, i, i + 1});
+      }
     }
   }
 }
@@ -197,7 +204,7 @@ void ContactTracker::queueChanges() {
       (was ? stays : enters).push_back(eventOf(was ? EventKind::TriggerStay : EventKind::TriggerEnter, now));
     } else if (!was) {
       ContactEvent e = eventOf(EventKind::CollisionEnter, now);
-      for (size_t i = c.first; i < c.end; ++i) e.contacts.push_back(candidates_[i].point);
+      for (size_t i = c.first; i < c.end; ++i) e.contacts.push_back(ordered_[i].point);
       e.velocityA = velocityBeforeStep(c.a);
       e.velocityB = velocityBeforeStep(c.b);
       collisions.push_back(std::move(e));

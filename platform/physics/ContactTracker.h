@@ -63,11 +63,15 @@ class ContactTracker {
     ColliderRecord* b = nullptr;
     bool trigger = false;
     bool touching = false;
-    uint32_t order = 0;  // place in the collection, which orders a pair's points
     ContactPoint point;
   };
-  // The points of one pair: candidates_[first, end) once they are sorted by pair. Only a new
-  // solid pair copies its points out (into its collision call).
+  // Candidates [first, first + count) in collection order, all of one pair.
+  struct Run {
+    PairKey key;
+    uint32_t first = 0, count = 0;
+  };
+  // The points of one pair: ordered_[first, end). Only a new solid pair copies its points out
+  // (into its collision call).
   struct Pair {
     PairKey key;
     ColliderRecord* a = nullptr;
@@ -84,7 +88,11 @@ class ContactTracker {
   bool gone(uint64_t serial) const;
 
   std::vector<ActivePair> triggerPairs_, solidPairs_;  // sorted by key
-  std::vector<Candidate> candidates_;  // kept between steps for their storage
+  // Kept between steps for their storage: the step's points as collected, their runs, and the
+  // points in pair order.
+  std::vector<Candidate> candidates_;
+  std::vector<Run> runs_;
+  std::vector<Candidate> ordered_;
   std::vector<Pair> pairs_;
   std::vector<ContactEvent> events_;
   // queueChanges' working lists: enters, stays, exits, collisions; the next trigger and solid pairs.
