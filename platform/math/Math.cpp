@@ -61,8 +61,10 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
   return glm::angleAxis(degrees * Mathf::Deg2Rad, Normalized(axis));
 }
 Quaternion Euler(float x, float y, float z) {
-  // Applied to a vector: roll (Z) first, then pitch (X), then heading (Y).
-  return AngleAxis(y, Vec3::up) * AngleAxis(x, Vec3::right) * AngleAxis(z, Vec3::forward);
+  // Applied to a vector: roll (Z) first, then pitch (X), then heading (Y). The axes are unit
+  // already, so they skip AngleAxis's normalising (the same numbers).
+  return glm::angleAxis(y * Mathf::Deg2Rad, Vec3::up) * glm::angleAxis(x * Mathf::Deg2Rad, Vec3::right) *
+         glm::angleAxis(z * Mathf::Deg2Rad, Vec3::forward);
 }
 Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
 
