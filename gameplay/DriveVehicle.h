@@ -6,9 +6,10 @@
 // camera takes the car and the level's countdown is asked for (every frame; it starts once).
 // From the first boarding step the driver is a child of the car, so the seated driver rides
 // along. Seated, the driver gets out when the player asks (key F held in simple mode, the
-// get-out button in touch mode) and the car has all but stopped: out of the seat to the door handle, the door shut behind, and
-// the driver walks again. Getting out hands the car to its traffic-driver record (`AIVehicle`),
-// which leaves it empty; a car without one keeps its driver seated.
+// get-out button in touch mode) and the car has all but stopped: out of the seat to the door
+// handle, the door shut behind, and the driver walks again. Getting out hands the car to its
+// traffic-driver record (`AIVehicle`), which leaves it empty; a car without one keeps its
+// driver seated.
 #include "gameplay/CarComponents.h"
 #include "gameplay/CharacterComponents.h"
 #include "gameplay/PlayerCarStatus.h"
