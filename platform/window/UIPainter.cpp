@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -114,6 +115,7 @@ std::vector<std::string> UIPainter::wrap(const void* fontPtr, float pixelSize, c
 
 void UIPainter::paint(const std::vector<UIElement>& elements) {
   ImDrawList* list = ImGui::GetBackgroundDrawList();
+  layers_.beginFrame();
   for (const UIElement& laid : elements) {
     if (laid.alpha <= 0.001f) continue;
     UIElement e = laid;
@@ -168,6 +170,22 @@ const UIStyle* UIPainter::styleFor(const UISkin* skin, const std::string& name) 
 
 void UIPainter::paintStyled(ImDrawList* list, const UIRect& r, const UIStyle& look, const Color& tint, float alpha,
                             float scale) {
+  bool layered = look.shadow > 0 || (look.borderWidth > 0 && look.border.a > 0) || look.gloss > 0;
+  if (!layered) {  // one shape: no cheaper from a texture
+    drawStyled(list, r, look, tint, alpha, scale);
+    return;
+  }
+  char key[200];
+  std::snprintf(key, sizeof key, "styled %.3f %.3f %.3f %.3f %.3f %.3f %.3f %08x %08x %08x %08x", r.width, r.height,
+                scale, look.shadow, look.borderWidth, look.cornerRadius, look.gloss, toU32(look.border, 1),
+                toU32(look.fill, 1), toU32(look.fillBottom, 1), toU32(tint, 1));
+  float drop = look.shadow > 0 ? look.shadow * scale : 0.0f;
+  layers_.draw(list, key, r.x, r.y, r.x + r.width, r.y + r.height + drop, alpha,
+               [&](ImDrawList* into, float a) { drawStyled(into, r, look, tint, a, scale); });
+}
+
+void UIPainter::drawStyled(ImDrawList* list, const UIRect& r, const UIStyle& look, const Color& tint, float alpha,
+                           float scale) {
   float rounding = look.cornerRadius == UIStyle::kPill ? std::min(r.width, r.height) / 2 : look.cornerRadius * scale;
   rounding = std::min(rounding, std::min(r.width, r.height) / 2);
   ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
@@ -225,7 +243,7 @@ void UIPainter::paintImage(ImDrawList* list, const UIElement& e, const Image& im
   const Sprite* sprite = image.sprite.get();
   if (sprite && !sprite->icon.empty()) {  // a picture that is one of the vector icons
     if (const IconShape* shape = IconLibrary::find(sprite->icon))
-      drawIcon(list, e.rect, *shape, multiply(colour, sprite->color), e.alpha);
+      paintIconShape(list, e.rect, *shape, multiply(colour, sprite->color), e.alpha);
     return;
   }
   const UISkin* skin = skinOf(e);
@@ -258,7 +276,7 @@ void UIPainter::paintImage(ImDrawList* list, const UIElement& e, const Image& im
         else c0.y = r.y + r.height * (1 - fill);
       }
       list->PushClipRect(c0, c1, true);
-      paintStyled(list, e.rect, look, colour, e.alpha, e.scale);
+      drawStyled(list, e.rect, look, colour, e.alpha, e.scale);  // the clip changes as it fills: drawn as it is
       list->PopClipRect();
       return;
     }
@@ -381,30 +399,50 @@ void UIPainter::paintText(ImDrawList* list, const UIElement& e, const Text& text
     if (column == 2) x += e.rect.width - w;
     // Line boxes are a bit taller than the glyphs; centre the glyphs in them.
     ImVec2 pos(std::round(x), std::round(y + (lineHeight - size) / 2));
-    if (text.shadow) list->AddText(font, size, ImVec2(pos.x + drop, pos.y + drop), shadow, line.c_str());
     if (title && skin) {
-      // An outline of eight offset copies, then the letters shaded top to bottom.
-      float w8 = skin->titleOutlineWidth * e.scale;
-      if (w8 > 0) {
-        ImU32 edge = toU32(Color{skin->titleOutline.r, skin->titleOutline.g, skin->titleOutline.b,
-                                 skin->titleOutline.a * text.color.a},
-                           e.alpha);
-        for (int k = 0; k < 8; ++k) {
-          float ang = static_cast<float>(k) * Mathf::PI / 4;
-          list->AddText(font, size, ImVec2(pos.x + std::cos(ang) * w8, pos.y + std::sin(ang) * w8), edge, line.c_str());
-        }
-      }
-      int first = list->VtxBuffer.Size;
-      list->AddText(font, size, pos, IM_COL32_WHITE, line.c_str());
-      ImGui::ShadeVertsLinearColorGradientKeepAlpha(list, first, list->VtxBuffer.Size, ImVec2(pos.x, pos.y + size * 0.2f),
-                                                    ImVec2(pos.x, pos.y + size * 0.9f),
-                                                    toU32(multiply(skin->titleTop, text.color), e.alpha),
-                                                    toU32(multiply(skin->titleBottom, text.color), e.alpha));
+      paintTitleLine(list, e, text, font, size, pos, w, line);
     } else {
+      if (text.shadow) list->AddText(font, size, ImVec2(pos.x + drop, pos.y + drop), shadow, line.c_str());
       list->AddText(font, size, pos, col, line.c_str());
     }
     y += lineHeight;
   }
+}
+
+void UIPainter::paintTitleLine(ImDrawList* list, const UIElement& e, const Text& text, ImFont* font, float size,
+                               ImVec2 pos, float width, const std::string& line) {
+  const UISkin& skin = *skinOf(e);
+  float outline = skin.titleOutlineWidth * e.scale;
+  float drop = std::max(1.0f, size * 0.06f);
+  bool shadow = text.shadow;
+  Color shadowColour{0, 0, 0, 0.55f * text.color.a};
+  Color edge{skin.titleOutline.r, skin.titleOutline.g, skin.titleOutline.b, skin.titleOutline.a * text.color.a};
+  Color top = multiply(skin.titleTop, text.color), bottom = multiply(skin.titleBottom, text.color);
+  // The drop shadow, an outline of eight offset copies, then the letters shaded top to bottom
+  // (the shading keeps the letters' own alpha, so they carry the fade too).
+  auto layers = [&](ImDrawList* into, float alpha) {
+    if (shadow) into->AddText(font, size, ImVec2(pos.x + drop, pos.y + drop), toU32(shadowColour, alpha), line.c_str());
+    if (outline > 0)
+      for (int k = 0; k < 8; ++k) {
+        float ang = static_cast<float>(k) * Mathf::PI / 4;
+        into->AddText(font, size, ImVec2(pos.x + std::cos(ang) * outline, pos.y + std::sin(ang) * outline),
+                      toU32(edge, alpha), line.c_str());
+      }
+    int first = into->VtxBuffer.Size;
+    into->AddText(font, size, pos, toU32(Color{1, 1, 1, text.color.a}, alpha), line.c_str());
+    ImGui::ShadeVertsLinearColorGradientKeepAlpha(into, first, into->VtxBuffer.Size, ImVec2(pos.x, pos.y + size * 0.2f),
+                                                  ImVec2(pos.x, pos.y + size * 0.9f), toU32(top, alpha),
+                                                  toU32(bottom, alpha));
+  };
+  char key[160];
+  std::snprintf(key, sizeof key, "title %p %.3f %.3f %d %08x %08x %08x %08x|", static_cast<const void*>(font), size,
+                outline, shadow ? 1 : 0, toU32(shadowColour, 1), toU32(edge, 1), toU32(top, 1), toU32(bottom, 1));
+  // Glyphs stay within the font's ascent and descent and may overhang their advance a little;
+  // the outline and the shadow reach further.
+  float glyphHeight = size * std::max(1.0f, (font->Ascent - font->Descent) / font->FontSize);
+  float reach = outline + drop + size * 0.1f;
+  layers_.draw(list, key + line, pos.x - reach, pos.y - reach, pos.x + width + reach, pos.y + glyphHeight + reach, e.alpha,
+               layers);
 }
 
 void UIPainter::paintSlider(ImDrawList* list, const UIElement& e) {
@@ -431,7 +469,19 @@ void UIPainter::paintIcon(ImDrawList* list, const UIElement& e, const Icon& icon
     auto it = skin->palette.find(icon.tone);
     if (it != skin->palette.end()) colour = multiply(it->second, colour);
   }
-  drawIcon(list, e.rect, *shape, colour, e.alpha);
+  paintIconShape(list, e.rect, *shape, colour, e.alpha);
+}
+
+void UIPainter::paintIconShape(ImDrawList* list, const UIRect& r, const IconShape& shape, const Color& colour,
+                               float alpha) {
+  char key[120];
+  std::snprintf(key, sizeof key, "icon %p %.3f %.3f %08x", static_cast<const void*>(&shape), r.width, r.height,
+                toU32(colour, 1));
+  // Strokes and round joints may reach a little past the icon's square.
+  float size = std::min(r.width, r.height), margin = size * 0.25f;
+  float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  layers_.draw(list, key, cx - size / 2 - margin, cy - size / 2 - margin, cx + size / 2 + margin,
+               cy + size / 2 + margin, alpha, [&](ImDrawList* into, float a) { drawIcon(into, r, shape, colour, a); });
 }
 
 void UIPainter::drawIcon(ImDrawList* list, const UIRect& r, const IconShape& shape, const Color& colour, float alpha) {

@@ -46,13 +46,15 @@ class WindowSession {
   int height() const { return height_; }
   SDL_Window* window() const { return window_; }
   GLRenderer* renderer() const { return renderer_; }
+  UIPainter* painter() const { return painter_.get(); }
   const std::string& videoDriver() const { return videoDriver_; }
+  /// Draws the laid-out UI over the frame; the renderer calls it last in each frame it draws.
+  void drawUI();
   bool screenshotFailed() const { return screenshotFailed_; }
 
  private:
   void close();
   void updateSize();
-  void drawUI();
   void saveScreenshotOnRequest();  // F12
   void present();                  // shows the frame drawn last, if not yet shown
 
