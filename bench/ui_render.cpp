@@ -1,8 +1,8 @@
 // What the UI costs of a frame in a 1280x720 window: three screens of the shipped game (a race
 // on career level 2 with its HUD, the main menu with the show car on its turntable, level
 // selection), each drawn with its canvases and again with every canvas switched off, at a
-// quality level. The UI's share is the difference of the two frame times; a third run times the
-// UI's part of each frame alone. Needs a display;
+// quality level, and with the UI's layer cache and without it. The UI's share is the difference
+// of the frame times; other runs time the UI's part of each frame alone. Needs a display;
 // without one it starts itself again under xvfb-run, and it pins itself to two cores (llvmpipe
 // with two render threads) unless STUNTCAR_BENCH_ALL_CORES is set.
 //   build/bench/bench_ui_render --benchmark_min_time=0.5
@@ -33,6 +33,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/window/GLHeaders.h"
 #include "platform/window/GLRenderer.h"
+#include "platform/window/UIPainter.h"
 #include "platform/window/WindowSession.h"
 
 namespace {
@@ -69,7 +70,8 @@ void BM_UIRender(benchmark::State& state) {
   }
   auto screen = static_cast<Screen>(state.range(0));
   bool withUI = state.range(1) != 0;
-  bool timeUI = state.range(1) == 2;
+  bool timeUI = state.range(1) >= 3;
+  bool layered = state.range(1) == 2 || state.range(1) == 4;
   int quality = static_cast<int>(state.range(2));
   char data[] = "/tmp/stuntcar-bench-XXXXXX";
   if (!mkdtemp(data)) {
@@ -99,6 +101,7 @@ void BM_UIRender(benchmark::State& state) {
       return;
     }
     QualitySettings::SetQualityLevel(quality);
+    if (layered) session.painter()->layers().setEnabled(false);
     // The screen settles: its entrance plays out, the race's driver boards and the countdown
     // ends; shaders, meshes, textures and fonts load.
     for (int i = 0; i < 120; ++i) session.frame(1.0f / 60);
@@ -144,10 +147,11 @@ void BM_UIRender(benchmark::State& state) {
   std::string cleanup = std::string("rm -rf '") + data + "'";
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
 }
-// screen: 0 race, 1 main menu, 2 level selection; ui: 1 drawn, 0 every canvas off, 2 drawn
-// and timed alone (ui_ms).
+// screen: 0 race, 1 main menu, 2 level selection; ui: 0 every canvas off, 1 drawn, 2 drawn with
+// every shape layer by layer in every frame (no layer cache), 3 and 4 as 1 and 2 with the UI's
+// part timed alone (ui_ms).
 BENCHMARK(BM_UIRender)
-    ->ArgsProduct({{0, 1, 2}, {1, 0, 2}, {0, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}, {0, 2}})
     ->ArgNames({"screen", "ui", "quality"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
