@@ -45,6 +45,8 @@ Engine::~Engine() {
     if (o && !o->transform()->parent()) requestDestroy(o.get());
   flush();
   objects_.clear();
+  cacheSystems_ = false;  // a system's destructor that looks another up sees them as they go
+  systemCache_.clear();
   systems_.clear();
   routines_.reset();
   g_current = previous_;

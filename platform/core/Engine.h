@@ -5,6 +5,7 @@
 // or a bot can drive the game with a fixed delta, deterministically.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,7 @@ class Engine {
   T* addSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
     systems_.push_back(std::move(system));
+    systemCache_.clear();  // it may be the first of a type asked for before
     return raw;
   }
   /// The first system of type T; when there is none, one made from `args` is added at the end
@@ -72,9 +74,16 @@ class Engine {
   /// The first system of type T (or derived from it), or null.
   template <class T>
   T* system() const {
+    // Components ask for their systems every frame; a failed dynamic_cast compares type names,
+    // so the answer is kept per type (by its type_info's address) until a system is added.
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, found] : systemCache_)
+      if (known == type) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (cacheSystems_) systemCache_.emplace_back(type, found);
+    return found;
   }
   /// The first system of type T of the running engine, or null (also when no engine runs).
   template <class T>
@@ -130,6 +139,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Assets> assets_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;  // see system()
+  bool cacheSystems_ = true;  // off while the systems are destroyed
 
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistentScene_;
