@@ -16,6 +16,7 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh)
       .field("model", &MeshRenderer::model)
       .field("node", &MeshRenderer::node)
+      .field("farModel", &MeshRenderer::farModel)
       .field("materials", &MeshRenderer::materials)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("receiveShadows", &MeshRenderer::receiveShadows)
@@ -27,8 +28,21 @@ std::shared_ptr<const PartedMesh> MeshRenderer::modelMesh() const {
   return posed_ ? posed_ : model->bake(node);
 }
 
+std::shared_ptr<const PartedMesh> MeshRenderer::farMesh() const {
+  if (!model || !farModel || posed_) return nullptr;
+  return farModel->bake(node);
+}
+
 std::string MeshRenderer::validate() const {
   if (model && !model->bake(node)) return "MeshRenderer.node: no node '" + node + "' in " + model->name();
+  if (farModel) {
+    if (!model) return "MeshRenderer.farModel: " + farModel->name() + " given without a model";
+    std::shared_ptr<const PartedMesh> far = farModel->bake(node);
+    if (!far) return "MeshRenderer.farModel: no node '" + node + "' in " + farModel->name();
+    if (far->parts.size() != model->bake(node)->parts.size())
+      return "MeshRenderer.farModel: " + farModel->name() + " has " + std::to_string(far->parts.size()) +
+             " parts where " + model->name() + " has " + std::to_string(model->bake(node)->parts.size());
+  }
   return {};
 }
 

@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
   std::string mesh = "box";
   std::shared_ptr<Model> model;  // when set, drawn in place of `mesh`
   std::string node;              // the model's node to draw (with its children); empty: all of it
+  // The same node of a simpler model, drawn where the model is a few pixels on screen
+  // (DetailLevel.h); its parts stand for the model's parts, in order, with the same materials.
+  std::shared_ptr<Model> farModel;
   std::vector<std::shared_ptr<Material>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
@@ -39,6 +42,8 @@ class MeshRenderer : public Component {
   /// The model's geometry for `node`, merged by material (or the posed mesh, when one is set);
   /// null without a model.
   std::shared_ptr<const PartedMesh> modelMesh() const;
+  /// The far model's geometry for `node`; null without a far model or while a posed mesh is drawn.
+  std::shared_ptr<const PartedMesh> farMesh() const;
   /// Draws `mesh` in place of the model's node: a skinned mesh posed each frame (AnimatedSkin).
   /// Its parts are the node's parts, so the materials slots keep their meaning. Null: the node.
   void setPosedMesh(std::shared_ptr<const PartedMesh> mesh) { posed_ = std::move(mesh); }

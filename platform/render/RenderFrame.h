@@ -31,6 +31,7 @@ struct RenderItem {
   std::string mesh;                          // a built-in mesh, when modelMesh is null
   std::shared_ptr<const PartedMesh> modelMesh;  // a model's geometry; `part` is the run drawn
   int part = 0;
+  std::shared_ptr<const PartedMesh> farMesh;  // drawn in place of modelMesh when small on screen (DetailLevel.h)
   Matrix4 localToWorld{1};
   std::shared_ptr<const Material> material;  // null: plain white
   bool castShadows = true;

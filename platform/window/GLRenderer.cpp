@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/io/Log.h"
+#include "platform/render/DetailLevel.h"
 #include "platform/render/Material.h"
 #include "platform/window/GLHeaders.h"
 #include "platform/window/FogReach.h"
@@ -65,6 +66,8 @@ struct GLRenderer::Prepared {
   const RenderItem* item = nullptr;
   const GLMesh* mesh = nullptr;
   GLMesh::Run run;
+  const GLMesh* farMesh = nullptr;  // the far version (DetailLevel.h), when there is one
+  GLMesh::Run farRun;
   const Material* material = nullptr;
   Matrix4 model{1};
   glm::mat3 normalMatrix{1};
@@ -196,6 +199,13 @@ void GLRenderer::draw(const RenderFrame& frame) {
     p.mesh = item.modelMesh ? &meshes_.get(item.modelMesh) : &meshes_.get(item.mesh);
     if (item.part < 0 || item.part >= static_cast<int>(p.mesh->runs.size())) continue;
     p.run = p.mesh->runs[static_cast<size_t>(item.part)];
+    if (item.modelMesh && item.farMesh) {
+      const GLMesh& far = meshes_.get(item.farMesh);
+      if (item.part < static_cast<int>(far.runs.size())) {
+        p.farMesh = &far;
+        p.farRun = far.runs[static_cast<size_t>(item.part)];
+      }
+    }
     p.material = item.material.get();
     p.model = item.localToWorld;
     glm::mat3 linear(p.model);
@@ -361,7 +371,9 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
   Matrix4 viewProj = clearView(view, w, h);
   beginViewUniforms(frame, view, viewProj, shadowed);
   std::vector<const Prepared*> opaque, seeThrough;
-  collectVisible(view, viewProj, items, opaque, seeThrough);
+  std::vector<Prepared> farCopies;
+  farCopies.reserve(items.size());  // never moves: the lists point into it
+  collectVisible(view, viewProj, items, farCopies, opaque, seeThrough);
   drawOpaque(frame, opaque, shadowed);
   // The sky after the opaque surfaces: only the gaps they left are shaded.
   if (view.clearFlags == Camera::ClearFlags::Skybox) {
@@ -457,7 +469,8 @@ void GLRenderer::setViewUniforms(GLShader& shader) {
 }
 
 void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
-                                std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough) {
+                                std::vector<Prepared>& farCopies, std::vector<const Prepared*>& opaque,
+                                std::vector<const Prepared*>& seeThrough) {
   Frustum frustum(viewProj);
   // A piece that would cover less than about a pixel at this distance is not drawn: far coins,
   // posts and props cost a draw each and shade nothing visible. Small pieces also end at the
@@ -481,7 +494,16 @@ void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj,
       ++stats_.fogged;
       continue;
     }
-    (p.transparent ? seeThrough : opaque).push_back(&p);
+    const Prepared* drawn = &p;
+    // Its bounds and placement stay the near model's: the far one has the same outline.
+    if (p.farMesh && DetailLevel::useFar(p.radius, distance, view.fieldOfView)) {
+      Prepared& far = farCopies.emplace_back(p);
+      far.mesh = p.farMesh;
+      far.run = p.farRun;
+      drawn = &far;
+      ++stats_.farDetail;
+    }
+    (p.transparent ? seeThrough : opaque).push_back(drawn);
   }
   // Near to far, so that the depth test spares the shading of hidden surfaces; huge pieces (the
   // ground, terrain) last, as nearly everything stands in front of them.

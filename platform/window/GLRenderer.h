@@ -34,6 +34,7 @@ class GLRenderer final : public RenderBackend {
     int triangles = 0;  // of the views' surfaces (not the shadow map's)
     int culled = 0;
     int fogged = 0;  // of the culled: wholly beyond what the fog lets be seen (FogReach.h)
+    int farDetail = 0;  // drawn from their far models, being a few pixels on screen (DetailLevel.h)
     int shadowCasters = 0;
     int particles = 0;
     float renderScale = 1;
@@ -66,8 +67,10 @@ class GLRenderer final : public RenderBackend {
   // The phases of one view, in order.
   Matrix4 clearView(const RenderView& view, int w, int h);  // returns the view-projection
   void beginViewUniforms(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj, bool shadowed);
+  // Far versions it swaps in go to `farCopies`, which must have room for one per item.
   void collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
-                      std::vector<const Prepared*>& opaque, std::vector<const Prepared*>& seeThrough);
+                      std::vector<Prepared>& farCopies, std::vector<const Prepared*>& opaque,
+                      std::vector<const Prepared*>& seeThrough);
   void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
   void drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed);
   void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,

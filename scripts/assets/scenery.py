@@ -2,6 +2,8 @@
 #   content/models/scenery/NAME.glb  trees, a bush, a rock, an island, a grandstand, two buildings
 #   content/models/terrain/Hill.glb  a low mound for the skyline round a level
 #   content/models/props/Coin.glb    the coin: a gold disc with a raised rim and a star each side
+#   content/models/props/CoinFar.glb the same coin for a distance where it is a few pixels
+#                                    across: its outline and shades on a third of the triangles
 #   content/textures/scenery.png     the palette every scenery and terrain model is painted from
 # Every scenery and terrain model is one mesh painted from one palette texture (each face's
 # texture coordinates sit in the middle of one colour cell), so the level's prefabs can give
@@ -366,6 +368,37 @@ def coin(s, rng):
     bmesh.ops.recalc_face_normals(bm, faces=all_faces)
 
 
+def coin_far(s, rng):
+    """The coin as it reads from far away: the same outline, thickness and shades of gold (face,
+    rim, edge) on fewer segments, with no star (a pixel or two there, drawn in the face's shade)."""
+    segments = 12
+    profile = [(0.0, 0.06), (0.44, 0.06), (0.6, 0.065), (0.6, -0.065), (0.44, -0.06), (0.0, -0.06)]
+    colours = ["face", "rim", "edge", "rim", "face"]
+    bm = s.bm
+    rows = []
+    for r, y in profile:
+        if r == 0.0:
+            rows.append([bm.verts.new((0, y, 0))] * segments)
+        else:
+            rows.append([bm.verts.new((r * math.cos(2 * math.pi * i / segments), y,
+                                       r * math.sin(2 * math.pi * i / segments))) for i in range(segments)])
+    all_faces = []
+    for k in range(len(profile) - 1):
+        a, b = rows[k], rows[k + 1]
+        band = []
+        for i in range(segments):
+            j = (i + 1) % segments
+            quad = [a[i], b[i], b[j], a[j]]
+            uniq = []
+            for v in quad:
+                if v not in uniq:
+                    uniq.append(v)
+            band.append(bm.faces.new(uniq))
+        s.paint(band, colours[k])
+        all_faces += band
+    bmesh.ops.recalc_face_normals(bm, faces=all_faces)
+
+
 SCENERY = [("PineTree", pine), ("RoundTree", broadleaf), ("Bush", bush), ("Rock", rock), ("Island", island),
            ("Grandstand", grandstand), ("House", house), ("Tower", tower)]
 
@@ -385,6 +418,9 @@ def main():
     s = Shape(coin_palette)
     coin(s, random.Random(7))
     s.export("Coin", coin_palette.material("Gold", roughness=0.3, metallic=0.6), "models/props/Coin.glb")
+    s = Shape(coin_palette)
+    coin_far(s, random.Random(7))
+    s.export("CoinFar", coin_palette.material("Gold", roughness=0.3, metallic=0.6), "models/props/CoinFar.glb")
 
 
 main()
