@@ -86,10 +86,7 @@ void BM_LevelRender(benchmark::State& state) {
   Engine engine;
   app::Options options;
   app::installSystems(engine, options);
-  WindowOptions window;
-  window.vsync = false;
-  window.throttle = false;
-  window.audio = false;
+  WindowOptions window = WindowOptions::unpaced();
   WindowSession session(engine, window);
   std::string error;
   if (!session.open(error)) {

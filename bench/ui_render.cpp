@@ -85,10 +85,7 @@ void BM_UIRender(benchmark::State& state) {
     app::installSystems(engine, options);
     // The race is driven by the bot, as a player would drive it: the HUD counts and moves.
     if (screen == Screen::Race) engine.addSystem(std::make_unique<autoplay::AutoplayBot>(autoplay::BotSettings{}));
-    WindowOptions window;
-    window.vsync = false;
-    window.throttle = false;
-    window.audio = false;
+    WindowOptions window = WindowOptions::unpaced();
     WindowSession session(engine, window);
     std::string error;
     if (!session.open(error)) {

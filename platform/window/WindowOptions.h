@@ -27,6 +27,16 @@ struct WindowOptions {
   /// Called after each frame is shown, with its number (1 for the first); tests and bots use
   /// it to make up events for the next frame.
   std::function<void(int64_t frame)> afterFrame;
+
+  /// For measuring and comparing frames (benchmarks, picture tests): frames back to back with no
+  /// vsync or frame-rate wait, and no audio output.
+  static WindowOptions unpaced() {
+    WindowOptions o;
+    o.vsync = false;
+    o.throttle = false;
+    o.audio = false;
+    return o;
+  }
 };
 
 }  // namespace engine

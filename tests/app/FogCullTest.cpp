@@ -37,10 +37,7 @@ TEST(FogCullTest, TheNightLevelDrawsTheSamePictureWithoutWhatItsFogHides) {
     Engine engine;
     app::Options options;
     app::installSystems(engine, options);
-    WindowOptions window;
-    window.vsync = false;
-    window.throttle = false;
-    window.audio = false;
+    WindowOptions window = WindowOptions::unpaced();
     WindowSession session(engine, window);
     std::string error;
     ASSERT_TRUE(session.open(error)) << error;

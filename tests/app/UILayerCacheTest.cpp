@@ -47,10 +47,7 @@ ScreenShot drawScreen(const CachedScreen& screen, bool cached, const fs::path& f
   Engine engine;
   app::Options options;
   app::installSystems(engine, options);
-  WindowOptions window;
-  window.vsync = false;
-  window.throttle = false;
-  window.audio = false;
+  WindowOptions window = WindowOptions::unpaced();
   WindowSession session(engine, window);
   std::string error;
   EXPECT_TRUE(session.open(error)) << error;
