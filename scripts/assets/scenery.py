@@ -320,13 +320,10 @@ def hill(s, rng):
         s.paint(band[::5], "cliff" if k < 2 else "grass_dark")
 
 
-def coin(s, rng):
-    """Upright, facing the model's front and back: a disc with a raised rim and a star each side."""
-    segments = 20
-    # Profile (radius, half thickness) from the middle of a face out over the rim and back.
-    profile = [(0.0, 0.045), (0.44, 0.045), (0.5, 0.08), (0.6, 0.065), (0.6, -0.065), (0.5, -0.08), (0.44, -0.045),
-               (0.0, -0.045)]
-    colours = ["face", "rim", "rim", "edge", "rim", "rim", "face"]
+def coin_disc(s, profile, colours, segments):
+    """A coin's body turned round its Y axis: `profile` is (radius, half thickness) from the middle
+    of one face out over the rim and back, each band between two profile points painted in its
+    entry of `colours`. Returns the faces."""
     bm = s.bm
     rows = []
     for r, y in profile:
@@ -335,7 +332,7 @@ def coin(s, rng):
         else:
             rows.append([bm.verts.new((r * math.cos(2 * math.pi * i / segments), y,
                                        r * math.sin(2 * math.pi * i / segments))) for i in range(segments)])
-    all_faces = []
+    faces = []
     for k in range(len(profile) - 1):
         a, b = rows[k], rows[k + 1]
         band = []
@@ -348,7 +345,19 @@ def coin(s, rng):
                     uniq.append(v)
             band.append(bm.faces.new(uniq))
         s.paint(band, colours[k])
-        all_faces += band
+        faces += band
+    return faces
+
+
+def coin(s, rng):
+    """Upright, facing the model's front and back: a disc with a raised rim and a star each side."""
+    segments = 20
+    # Profile (radius, half thickness) from the middle of a face out over the rim and back.
+    profile = [(0.0, 0.045), (0.44, 0.045), (0.5, 0.08), (0.6, 0.065), (0.6, -0.065), (0.5, -0.08), (0.44, -0.045),
+               (0.0, -0.045)]
+    colours = ["face", "rim", "rim", "edge", "rim", "rim", "face"]
+    bm = s.bm
+    all_faces = coin_disc(s, profile, colours, segments)
     # A five-pointed star standing out of each face.
     for side in (1, -1):
         outline = []
@@ -374,29 +383,7 @@ def coin_far(s, rng):
     segments = 12
     profile = [(0.0, 0.06), (0.44, 0.06), (0.6, 0.065), (0.6, -0.065), (0.44, -0.06), (0.0, -0.06)]
     colours = ["face", "rim", "edge", "rim", "face"]
-    bm = s.bm
-    rows = []
-    for r, y in profile:
-        if r == 0.0:
-            rows.append([bm.verts.new((0, y, 0))] * segments)
-        else:
-            rows.append([bm.verts.new((r * math.cos(2 * math.pi * i / segments), y,
-                                       r * math.sin(2 * math.pi * i / segments))) for i in range(segments)])
-    all_faces = []
-    for k in range(len(profile) - 1):
-        a, b = rows[k], rows[k + 1]
-        band = []
-        for i in range(segments):
-            j = (i + 1) % segments
-            quad = [a[i], b[i], b[j], a[j]]
-            uniq = []
-            for v in quad:
-                if v not in uniq:
-                    uniq.append(v)
-            band.append(bm.faces.new(uniq))
-        s.paint(band, colours[k])
-        all_faces += band
-    bmesh.ops.recalc_face_normals(bm, faces=all_faces)
+    bmesh.ops.recalc_face_normals(s.bm, faces=coin_disc(s, profile, colours, segments))
 
 
 SCENERY = [("PineTree", pine), ("RoundTree", broadleaf), ("Bush", bush), ("Rock", rock), ("Island", island),
