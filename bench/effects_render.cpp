@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -26,7 +27,6 @@
 #include "gameplay/TyreSmoke.h"
 #include "gameplay/_GameController.h"
 #include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -65,7 +65,7 @@ class FullEffects {
       }
     for (Transform* flame : car->transform()->Find("NitroFx")->children()) flame->gameObject()->SetActive(true);
     for (GameObject* o : loadedObjects(false))
-      if (auto* c = o->GetComponent<FinishConfetti>()) confetti_ = o->GetComponent<ParticleSystem>();
+      if (o->GetComponent<FinishConfetti>()) confetti_ = o->GetComponent<ParticleSystem>();
   }
   void topUp() {
     const Vector3 rear = car_->transform()->position() - car_->transform()->forward() * 1.3f;
@@ -89,12 +89,11 @@ void BM_EffectsRender(benchmark::State& state) {
   }
   const int quality = static_cast<int>(state.range(0));
   const bool effects = state.range(1) != 0;
-  char data[] = "/tmp/stuntcar-bench-XXXXXX";
-  if (!mkdtemp(data)) {
+  benchsupport::BenchDataFolder data;
+  if (!data.ready()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  DataFolder::configure({data, std::string(data) + "/config"});
   Engine engine;
   app::Options options;
   app::installSystems(engine, options);
@@ -142,9 +141,6 @@ void BM_EffectsRender(benchmark::State& state) {
   state.counters["particles"] = stats.particles;
   state.counters["draws"] = stats.drawCalls;
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
-  DataFolder::configure({});
-  std::string cleanup = std::string("rm -rf '") + data + "'";
-  if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
 }
 BENCHMARK(BM_EffectsRender)
     ->ArgsProduct({{0, 2}, {0, 1}})

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -27,7 +28,6 @@
 #include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
 #include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
@@ -77,12 +77,11 @@ void BM_LevelRender(benchmark::State& state) {
     return;
   }
   int quality = static_cast<int>(state.range(0));
-  char data[] = "/tmp/stuntcar-bench-XXXXXX";
-  if (!mkdtemp(data)) {
+  benchsupport::BenchDataFolder data;
+  if (!data.ready()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  DataFolder::configure({data, std::string(data) + "/config"});
   Engine engine;
   app::Options options;
   app::installSystems(engine, options);
@@ -140,9 +139,6 @@ void BM_LevelRender(benchmark::State& state) {
   state.counters["fogged"] = stats.fogged;
   state.counters["casters"] = stats.shadowCasters;
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
-  DataFolder::configure({});
-  std::string cleanup = std::string("rm -rf '") + data + "'";
-  if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
 }
 BENCHMARK(BM_LevelRender)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -26,9 +26,9 @@
 #include "app/LevelChoice.h"
 #include "autoplay/AutoplayBot.h"
 #include "gameplay/LevelStopwatch.h"
+#include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
 #include "platform/io/QualitySettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/window/GLHeaders.h"
@@ -73,12 +73,11 @@ void BM_UIRender(benchmark::State& state) {
   bool timeUI = state.range(1) >= 3;
   bool layered = state.range(1) == 2 || state.range(1) == 4;
   int quality = static_cast<int>(state.range(2));
-  char data[] = "/tmp/stuntcar-bench-XXXXXX";
-  if (!mkdtemp(data)) {
+  benchsupport::BenchDataFolder data;
+  if (!data.ready()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  DataFolder::configure({data, std::string(data) + "/config"});
   {
     Engine engine;
     app::Options options;
@@ -140,9 +139,6 @@ void BM_UIRender(benchmark::State& state) {
     state.counters["ui_draws"] = draws;
     QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
   }
-  DataFolder::configure({});
-  std::string cleanup = std::string("rm -rf '") + data + "'";
-  if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
 }
 // screen: 0 race, 1 main menu, 2 level selection; ui: 0 every canvas off, 1 drawn, 2 drawn with
 // every shape layer by layer in every frame (no layer cache), 3 and 4 as 1 and 2 with the UI's
