@@ -10,6 +10,7 @@
 #include "platform/render/DetailLevel.h"
 #include "platform/render/Material.h"
 #include "platform/window/GLHeaders.h"
+#include "platform/window/GLTextureSampling.h"
 #include "platform/window/FogReach.h"
 #include "platform/window/GLShader.h"
 #include "platform/window/RendererShaders.h"
@@ -149,10 +150,7 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targetTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    useLinearClampedSampling();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);  // drawn into, never sampled by a surface
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture_, 0);
@@ -335,10 +333,7 @@ void GLRenderer::drawSky(const RenderFrame& frame, const Matrix4& viewProj, cons
   if (!skyRamp_) {
     glGenTextures(1, &skyRamp_);
     glBindTexture(GL_TEXTURE_2D, skyRamp_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    useLinearClampedSampling();
   }
   glBindTexture(GL_TEXTURE_2D, skyRamp_);
   if (!skyRampColours_ || !(*skyRampColours_ == colours)) {
