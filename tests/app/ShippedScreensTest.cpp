@@ -353,4 +353,42 @@ TEST_F(ShippedScreensTest, ResetProgressAsksFirstThenStartsAFreshRecord) {
   EXPECT_EQ(errors(), "");
 }
 
+// Every coin count on the main menu follows the coins: the menu's own chip behind the store
+// after a purchase (before, it kept the count from before the purchase until the menu was
+// entered again), and the settings panel each time it opens (before, it kept the count of its
+// first opening, so coins won in between never showed there).
+TEST_F(ShippedScreensTest, TheMenusCoinCountsFollowPurchasesAndRewards) {
+  eng->scenes().loadNow("SplashScreen");
+  runFor(1.0f);  // the ad manager, with a rewarded video loaded
+  open("CarMenu");
+  SaveData::Instance->Coins = 1000;
+  auto click = [&](const char* path) {
+    ASSERT_TRUE(at(path)->GetComponent<engine::Button>()->Click()) << path;
+    step();
+  };
+  auto text = [](const char* path) { return at(path)->GetComponent<engine::Text>()->text; };
+  click("Ui/Settings");
+  click("Ui/SettingsPanel/Close");
+  click("Ui/Store");
+  ASSERT_TRUE(shown("Ui/StorePanel"));
+  click("Ui/StorePanel/Nitro");
+  ASSERT_EQ(SaveData::Instance->Coins, 700);
+  EXPECT_EQ(text("Ui/StorePanel/Coins"), "700");
+  EXPECT_EQ(text("Ui/Coins"), "700") << "the menu's chip, dimmed behind the store";
+  click("Ui/StorePanel/FreeCoins");
+  auto& ads = engine::AdNetwork::current();
+  ASSERT_TRUE(ads.currentShowing()) << "the store's free-coins video";
+  for (int i = 0; i < 60 * 40 && ads.currentShowing(); ++i) {
+    if (ads.currentShowing()->rewardEarned && ads.currentShowing()->closeButtonVisible) ads.closeCurrent();
+    step();
+  }
+  step(2);
+  ASSERT_EQ(SaveData::Instance->Coins, 1700);
+  click("Ui/StorePanel/Close");
+  EXPECT_EQ(text("Ui/Coins"), "1700");
+  click("Ui/Settings");
+  EXPECT_EQ(text("Ui/SettingsPanel/Coins"), "1700") << "the settings panel opened again";
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
