@@ -1,6 +1,7 @@
 // The shipped screens laid out at common window sizes: no control a player can press sits over
-// another one, so every tap and click lands where it looks as if it would; and the words of the
-// win dialog (the banner's reward rows, the time and best time, NEW BEST) do not run into each other.
+// another one, so every tap and click lands where it looks as if it would; the words of the
+// win dialog (the banner's reward rows, the time and best time, NEW BEST) do not run into each
+// other; and no button's icon is drawn over its words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/io/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -26,6 +28,12 @@ class ScreenLayoutTest : public GameRunFixture {
     engine::GameObject* o = at(path);
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(o->GetComponent<engine::Button>()->Click()) << path;
+    step(30);
+  }
+  void show(const std::string& path) {
+    engine::GameObject* o = at(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->SetActive(true);
     step(30);
   }
 
@@ -78,24 +86,7 @@ class ScreenLayoutTest : public GameRunFixture {
     for (const engine::UIElement& e : engine::UISystem::get().layout()) {
       auto* text = dynamic_cast<engine::Text*>(e.graphic);
       if (!text || text->text.empty() || e.alpha <= 0.01f) continue;
-      const float size = text->fontSize * e.scale;
-      float width = 0;
-      for (size_t start = 0; start <= text->text.size();) {  // the longest line
-        size_t end = text->text.find('\n', start);
-        if (end == std::string::npos) end = text->text.size();
-        width = std::max(width, 0.6f * size * static_cast<float>(end - start));
-        start = end + 1;
-      }
-      width = std::min(width, e.rect.width);
-      const float lines = 1 + static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n'));
-      const float height = std::min(size * lines, e.rect.height);
-      const int align = static_cast<int>(text->alignment);
-      engine::UIRect box = e.rect;
-      box.x += (e.rect.width - width) * static_cast<float>(align % 3) / 2;
-      box.y += (e.rect.height - height) * static_cast<float>(align / 3) / 2;
-      box.width = width;
-      box.height = height;
-      shown.push_back({e.object, box});
+      shown.push_back({e.object, wordsBox(*text, e.rect, e.scale)});
     }
     std::string out;
     for (size_t i = 0; i < shown.size(); ++i)
@@ -106,6 +97,66 @@ class ScreenLayoutTest : public GameRunFixture {
         if (!apart) out += pathOf(shown[i].object) + " runs into " + pathOf(shown[j].object) + "\n";
       }
     return out;
+  }
+
+  /// Buttons on screen whose label's words run into the button's own icon (a check mark or a
+  /// cross drawn over the first letter). Words are measured as wordsOverlapping() does.
+  static std::string iconsOverWords() {
+    const std::vector<engine::UIElement> layout = engine::UISystem::get().layout();
+    auto shownElement = [&](engine::GameObject* o) -> const engine::UIElement* {
+      for (const engine::UIElement& e : layout)
+        if (e.object == o && e.alpha > 0.01f) return &e;
+      return nullptr;
+    };
+    std::string out;
+    for (const engine::UIElement& e : layout) {
+      auto* button = e.object->GetComponent<engine::Button>();
+      if (!button || e.alpha <= 0.01f) continue;
+      engine::Transform* t = e.object->transform();
+      engine::UIRect icon, words;
+      bool hasIcon = false, hasWords = false;
+      for (int i = 0; i < t->childCount(); ++i) {
+        engine::GameObject* child = t->GetChild(i)->gameObject();
+        const engine::UIElement* shown = child->activeInHierarchy() ? shownElement(child) : nullptr;
+        if (!shown) continue;
+        if (child->GetComponent<engine::Icon>()) {
+          icon = shown->rect;
+          hasIcon = true;
+        }
+        if (auto* text = child->GetComponent<engine::Text>(); text && !text->text.empty()) {
+          words = wordsBox(*text, shown->rect, shown->scale);
+          hasWords = true;
+        }
+      }
+      if (!hasIcon || !hasWords) continue;
+      bool apart = icon.x + icon.width <= words.x || words.x + words.width <= icon.x ||
+                   icon.y + icon.height <= words.y || words.y + words.height <= icon.y;
+      if (!apart) out += pathOf(e.object) + "\n";
+    }
+    return out;
+  }
+
+  /// Where a text's words are drawn in its rectangle: 0.6 of its font size a character (the
+  /// fonts are not loaded headless), the longest line, placed by its alignment.
+  static engine::UIRect wordsBox(const engine::Text& text, const engine::UIRect& rect, float scale) {
+    const float size = text.fontSize * scale;
+    float width = 0;
+    for (size_t start = 0; start <= text.text.size();) {  // the longest line
+      size_t end = text.text.find('\n', start);
+      if (end == std::string::npos) end = text.text.size();
+      width = std::max(width, 0.6f * size * static_cast<float>(end - start));
+      start = end + 1;
+    }
+    width = std::min(width, rect.width);
+    const float lines = 1 + static_cast<float>(std::count(text.text.begin(), text.text.end(), '\n'));
+    const float height = std::min(size * lines, rect.height);
+    const int align = static_cast<int>(text.alignment);
+    engine::UIRect box = rect;
+    box.x += (rect.width - width) * static_cast<float>(align % 3) / 2;
+    box.y += (rect.height - height) * static_cast<float>(align / 3) / 2;
+    box.width = width;
+    box.height = height;
+    return box;
   }
 };
 
@@ -159,6 +210,39 @@ TEST_F(ScreenLayoutTest, NoPressableControlSitsOverAnother) {
     }
   }
   engine::Screen::setSize(defaultWidth, defaultHeight);
+  EXPECT_EQ(errors(), "");
+}
+
+// A button's words keep clear of its icon, on every screen and dialog with icon buttons.
+TEST_F(ScreenLayoutTest, IconsKeepClearOfTheirButtonsWords) {
+  struct Screen {
+    const char* name;
+    const char* scene;
+    std::function<void(ScreenLayoutTest&)> open;  // from the scene as it loads
+  };
+  auto show = [](const char* path) { return [path](ScreenLayoutTest& t) { t.show(path); }; };
+  const std::vector<Screen> screens = {
+      {"consent", "Consent", [](ScreenLayoutTest&) {}},
+      {"main menu", "CarMenu", [](ScreenLayoutTest&) {}},
+      {"settings", "CarMenu", [](ScreenLayoutTest& t) { t.click("Ui/Settings"); }},
+      {"store", "CarMenu", [](ScreenLayoutTest& t) { t.click("Ui/Store"); }},
+      {"exit dialog", "CarMenu", show("Ui/Exit")},
+      {"reset dialog", "CarMenu", [](ScreenLayoutTest& t) { t.click("Ui/ResetProgress"); }},
+      {"modes", "LevelSelection", [](ScreenLayoutTest&) {}},
+      {"career levels", "LevelSelection", [](ScreenLayoutTest& t) { t.click("Canvas/Modes/Career"); }},
+      {"vehicles", "VehicleSelection", [](ScreenLayoutTest&) {}},
+      {"driver line-up", "GamePlay", [](ScreenLayoutTest&) {}},
+      {"pause", "GamePlay", show("Canvas/PauseMenu")},
+      {"level complete", "GamePlay", show("Canvas/LevelComplete")},
+      {"level failed", "GamePlay", show("Canvas/LevelFailed")},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    eng->scenes().loadNow(s.scene);
+    step(30);
+    s.open(*this);
+    EXPECT_EQ(iconsOverWords(), "");
+  }
   EXPECT_EQ(errors(), "");
 }
 
