@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"
 #include "platform/io/Preferences.h"
@@ -300,6 +301,41 @@ TEST_F(MenuNavigationTest, EnterAloneWalksFromTheMainMenuIntoALevel) {
   }
   for (int i = 0; i < 300 && eng->scenes().activeSceneName() != "GamePlay"; ++i) step();
   EXPECT_EQ(eng->scenes().activeSceneName(), "GamePlay");
+  EXPECT_EQ(errors(), "");
+}
+
+// The back key pauses the level before the drive too: in the driver line-up and on foot, where
+// it did nothing before (no way back to the menu until the countdown was over). The pause menu
+// comes over the line-up or the walk, time stands still, and the back key resumes where the
+// player was.
+TEST_F(MenuNavigationTest, EscapePausesTheLevelInTheLineUpAndOnFoot) {
+  open("GamePlay");
+  auto* lineUp = at("LineUp")->GetComponent<CharacterSelection>();
+  struct Stage {
+    const char* name;
+    const char* shownUi;  // the controls of that stage, back after the pause
+  };
+  for (const Stage& s : {Stage{"line-up", "Canvas/LineUpUi"}, Stage{"on foot", "Canvas/WalkControls"}}) {
+    SCOPED_TRACE(s.name);
+    if (std::string(s.name) == "on foot") {
+      press(KeyCode::Return);  // the focus shows on SELECT
+      press(KeyCode::Return);  // and picks the driver
+      step();
+      ASSERT_TRUE(at("DriverA")->activeSelf());
+    }
+    ASSERT_TRUE(shown(s.shownUi));
+    ASSERT_FALSE(shown("Canvas/Hud"));
+    press(KeyCode::Escape);
+    ASSERT_TRUE(shown("Canvas/PauseMenu"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    press(KeyCode::Tab);
+    EXPECT_EQ(focus().rfind("PauseMenu/", 0), 0u) << focus() << " is not in the pause menu";
+    press(KeyCode::Escape);
+    EXPECT_FALSE(shown("Canvas/PauseMenu"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(shown(s.shownUi));
+  }
+  EXPECT_EQ(lineUp->CharIndex, 0);
   EXPECT_EQ(errors(), "");
 }
 
