@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/core/Assets.h"
+#include "platform/io/Log.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -28,11 +29,29 @@ AudioClip::AudioClip(std::string name, PcmData pcm)
 AudioClip::AudioClip(std::string name, float lengthSeconds) : Asset(std::move(name)), length_(lengthSeconds) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& path, const std::string& name) {
-  return std::make_shared<AudioClip>(name, WavFile::load(path));
+  const WavLayout layout = WavFile::readLayout(path);
+  auto clip = std::make_shared<AudioClip>(name, layout.seconds());
+  clip->wavPath_ = path;
+  clip->wavLayout_ = layout;
+  return clip;
 }
 
 const std::shared_ptr<const PcmData>& AudioClip::sharedPcm() const {
-  if (!pcm_ && tone_.frequency > 0) pcm_ = std::make_shared<const PcmData>(tonePcm(tone_));
+  if (pcm_) return pcm_;
+  if (tone_.frequency > 0) {
+    pcm_ = std::make_shared<const PcmData>(tonePcm(tone_));
+  } else if (!wavPath_.empty()) {
+    try {
+      pcm_ = std::make_shared<const PcmData>(WavFile::readSamples(wavPath_, wavLayout_));
+    } catch (const std::exception& e) {
+      Log::error(std::string("AudioClip '") + name() + "': " + e.what());
+      PcmData silence;
+      silence.frequency = wavLayout_.frequency;
+      silence.channels = wavLayout_.channels;
+      silence.samples.assign(wavLayout_.sampleCount(), 0);
+      pcm_ = std::make_shared<const PcmData>(std::move(silence));
+    }
+  }
   return pcm_;
 }
 

@@ -16,10 +16,30 @@ struct PcmData {
   float seconds() const { return frequency > 0 ? static_cast<float>(frames()) / static_cast<float>(frequency) : 0.0f; }
 };
 
+/// Where a WAV file's samples are and what they are, from its chunk headers alone.
+struct WavLayout {
+  int frequency = 0;
+  int channels = 0;
+  int bits = 0;
+  bool isFloat = false;
+  size_t dataOffset = 0;  // from the start of the file
+  size_t dataSize = 0;    // bytes of the data chunk that are in the file
+  /// Samples kept (whole frames of all channels).
+  size_t sampleCount() const;
+  /// The length the decoded sound has, in seconds (as PcmData::seconds gives it).
+  float seconds() const;
+};
+
 class WavFile {
  public:
   /// Decodes a WAV file; throws std::runtime_error naming the file and what is wrong with it.
   static PcmData load(const std::string& path);
+  /// Reads only the chunk headers of a WAV file (seeking over the samples) and checks them as
+  /// load does, with the same errors: a clip's length is known without reading its sound.
+  static WavLayout readLayout(const std::string& path);
+  /// The samples of a file whose layout readLayout gave; throws std::runtime_error naming the
+  /// file when they cannot be read (the file changed since).
+  static PcmData readSamples(const std::string& path, const WavLayout& layout);
   /// Decodes WAV bytes; `what` names the source in error messages.
   static PcmData decode(const std::vector<uint8_t>& bytes, const std::string& what);
   /// 16-bit PCM WAV bytes of `pcm` (for tests and generated sounds).

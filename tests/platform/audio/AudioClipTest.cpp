@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
+#include "platform/io/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -77,6 +81,73 @@ TEST(WavFile, BrokenFilesAreErrorsThatNameThem) {
   }
   // A recorder that never patched its data size: the samples that are there are kept.
   EXPECT_EQ(WavFile::decode(truncatedData, "short").samples.size(), 1u);
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST(AudioClip, AWavClipHasItsLengthAtLoadAndItsSamplesOnFirstUse) {
+  testsupport::TempFolder dir;
+  PcmData pcm;
+  pcm.frequency = 22050;
+  pcm.channels = 2;
+  for (int i = 0; i < 2205 * 2; ++i) pcm.samples.push_back(static_cast<int16_t>(i * 7 - 9000));
+  std::vector<uint8_t> bytes = WavFile::encode(pcm);
+  bytes.push_back(0x55);  // a stray odd byte past the data chunk, as some recorders leave
+  writeFile(dir / "a.wav", bytes);
+  auto clip = AudioClip::FromWav(dir / "a.wav", "a");
+  EXPECT_FLOAT_EQ(clip->length(), pcm.seconds());
+  ASSERT_NE(clip->pcm(), nullptr);
+  EXPECT_EQ(clip->pcm()->samples, pcm.samples);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 22050);
+
+  // The file goes away before a device asks for the sound: an error naming it, and silence of
+  // the clip's length in its place (the clip's timing is kept).
+  writeFile(dir / "b.wav", bytes);
+  auto gone = AudioClip::FromWav(dir / "b.wav", "b");
+  std::filesystem::remove(dir / "b.wav");
+  engine::LogCapture log;
+  ASSERT_NE(gone->pcm(), nullptr);
+  EXPECT_EQ(gone->samples(), pcm.frames());
+  EXPECT_EQ(gone->pcm()->samples, std::vector<int16_t>(pcm.samples.size(), 0));
+  EXPECT_EQ(log.count(engine::LogLevel::Error, dir / "b.wav"), 1) << "reported once, naming the file";
+  EXPECT_FLOAT_EQ(gone->length(), pcm.seconds());
+}
+
+TEST(AudioClip, AWavClipWithBrokenHeadersFailsToLoadAsDecodingItWould) {
+  testsupport::TempFolder dir;
+  PcmData pcm;
+  pcm.frequency = 44100;
+  pcm.channels = 1;
+  pcm.samples = {1, 2, 3};
+  const std::vector<uint8_t> good = WavFile::encode(pcm);
+  std::vector<uint8_t> compressed = good;
+  compressed[20] = 2;
+  std::vector<uint8_t> eightChannelsTooMany = good;
+  eightChannelsTooMany[22] = 9;
+  std::vector<uint8_t> shortFormat = good;
+  put32(shortFormat, 16, 12);
+  const std::vector<std::vector<uint8_t>> broken = {
+      compressed, eightChannelsTooMany, shortFormat, {good.begin(), good.begin() + 36}, {good.begin(), good.begin() + 10}, {}};
+  for (size_t i = 0; i < broken.size(); ++i) {
+    const std::string path = dir / ("broken" + std::to_string(i) + ".wav");
+    writeFile(path, broken[i]);
+    std::string decoded, loaded;
+    try {
+      WavFile::decode(broken[i], path);
+    } catch (const std::runtime_error& e) {
+      decoded = e.what();
+    }
+    try {
+      AudioClip::FromWav(path, "broken");
+    } catch (const std::runtime_error& e) {
+      loaded = e.what();
+    }
+    EXPECT_FALSE(decoded.empty()) << i;
+    EXPECT_EQ(loaded, decoded) << i;
+  }
 }
 
 TEST(AudioClip, ToneNamesMakeTonesOfThatLengthAndBadNamesAreErrors) {
