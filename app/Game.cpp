@@ -43,6 +43,8 @@ void installSystems(engine::Engine& engine, const Options& options) {
   engine::installPhysics(engine);
   engine::Tweens::get();
   engine::UISystem::get();
+  // A --fast headless run draws nothing, ever: what only shapes the picture is left out.
+  if (options.headless && options.fast) engine::RenderSystem::get().setSkipVisuals(true);
   engine::AudioSystem::get();
   engine.addSystem(std::make_unique<engine::AdNetwork>(
       engine::AdsSettings::forBehaviour(engine::parseAdsBehaviour(options.ads))));

@@ -41,6 +41,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     engine::Engine e(options);
     app::Options appOptions;
     appOptions.headless = true;
+    appOptions.fast = true;
     app::installSystems(e, appOptions);
     auto* bot = e.addSystem(std::make_unique<autoplay::AutoplayBot>());
     app::LevelChoice choice;

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 ENGINE_REGISTER_COMPONENT(Animationtexture)
 
@@ -14,6 +15,7 @@ void Animationtexture::reflect(engine::TypeBuilder<Animationtexture>& t) {
 // After all updates, so the offset shown is the one of the finished frame.
 void Animationtexture::LateUpdate() {
   uvOffset += Animationspeed * engine::Time::deltaTime();
+  if (engine::RenderSystem::visualsSkipped()) return;
   auto* renderer = GetComponent<engine::MeshRenderer>();
   if (!renderer || !renderer->enabled()) return;
   // material() gives this renderer its own copy, so other objects sharing it do not scroll.

@@ -7,6 +7,7 @@
 #include "gameplay/GamePlayController.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSystem.h"
 
 ENGINE_REGISTER_COMPONENT(DoorMarker)
 
@@ -19,7 +20,7 @@ void DoorMarker::reflect(engine::TypeBuilder<DoorMarker>& t) {
 
 void DoorMarker::Update() {
   engine::GameObject* shown = marker.get();
-  if (!shown) return;
+  if (!shown || engine::RenderSystem::visualsSkipped()) return;
   GamePlayController* presentation = controller_.get();
   if (!presentation) {
     presentation = engine::GameObject::FindObjectOfType<GamePlayController>();

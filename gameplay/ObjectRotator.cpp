@@ -1,7 +1,11 @@
 #include "gameplay/ObjectRotator.h"
 
 #include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderSystem.h"
 
 ENGINE_REGISTER_COMPONENT(ObjectRotator)
 
@@ -12,10 +16,14 @@ void ObjectRotator::reflect(engine::TypeBuilder<ObjectRotator>& t) {
       .field("OriginalRotate", &ObjectRotator::OriginalRotate);
 }
 
-void ObjectRotator::Start() { OriginalRotate = transform()->localEulerAngles(); }
+void ObjectRotator::Start() {
+  OriginalRotate = transform()->localEulerAngles();
+  decor_ = !GetComponentInChildren<engine::Collider>(true) && !GetComponentInChildren<engine::Rigidbody>(true);
+}
 
 void ObjectRotator::Update() {
   rotateDegree = engine::Mathf::FloatRemainder(rotateDegree + RotarSpeed * engine::Time::deltaTime(), 360.0f);
+  if (decor_ && engine::RenderSystem::visualsSkipped()) return;
   engine::Vector3 e = OriginalRotate;
   switch (RotateAxis) {
     case Axis::Y: e.y = rotateDegree; break;

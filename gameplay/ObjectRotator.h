@@ -1,6 +1,8 @@
 #pragma once
 // Spins its object about one local axis at a steady rate. The angle counts from 0 when the
 // component starts, not from the angle the object had; the other two axes keep their start values.
+// A spinner with no collider or body below it (a coin's model) is decor: in a run that draws
+// nothing its angle still counts, but its transform is left alone.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -21,4 +23,7 @@ class ObjectRotator : public engine::Component {
   void Update() override;
 
   static void reflect(engine::TypeBuilder<ObjectRotator>& t);
+
+ private:
+  bool decor_ = false;  // nothing that collides turns with it (seen at Start)
 };

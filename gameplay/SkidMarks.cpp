@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/StripMesh.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -52,7 +53,7 @@ void SkidMarks::age(float dt) {
 void SkidMarks::Update() {
   const float dt = engine::Time::deltaTime();
   engine::StripMesh* mesh = strips.get();
-  if (dt <= 0 || !mesh) return;
+  if (dt <= 0 || !mesh || engine::RenderSystem::visualsSkipped()) return;
   if (mesh->quads.size() != ages_.size()) {  // emptied by someone else: start again
     mesh->quads.clear();
     ages_.clear();

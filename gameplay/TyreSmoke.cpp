@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/WheelCollider.h"
 
@@ -21,7 +22,7 @@ void TyreSmoke::Update() {
   const float dt = engine::Time::deltaTime();
   engine::ParticleSystem* emitter = smoke.get();
   auto* car = GetComponent<engine::CarController>();
-  if (dt <= 0 || !emitter || !emitter->isActiveAndEnabled() || !car) return;
+  if (dt <= 0 || !emitter || !emitter->isActiveAndEnabled() || !car || engine::RenderSystem::visualsSkipped()) return;
   const engine::Rigidbody* body = car->rigidbody();
   const engine::Vector3 drift = body ? body->velocity() * carried : engine::Vector3(0, 0, 0);
   const engine::WheelCollider* wheels[4] = {car->FrontLeft.get(), car->FrontRight.get(), car->RearLeft.get(),

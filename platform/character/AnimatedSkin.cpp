@@ -49,7 +49,8 @@ bool AnimatedSkin::prepare() {
 }
 
 void AnimatedSkin::LateUpdate() {
-  if (!prepare()) return;
+  // A pose only shapes the picture: the boarding follows the Animator's clock, not the skin.
+  if (RenderSystem::visualsSkipped() || !prepare()) return;
   const Model& m = *renderer->model;
   auto* animator = gameObject()->GetComponent<Animator>();
   if (!animator || !animator->controller) return;

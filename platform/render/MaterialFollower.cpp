@@ -3,6 +3,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ ENGINE_REGISTER_COMPONENT(MaterialFollower)
 void MaterialFollower::reflect(TypeBuilder<MaterialFollower>& t) { t.field("source", &MaterialFollower::source); }
 
 void MaterialFollower::LateUpdate() {
+  if (RenderSystem::visualsSkipped()) return;
   Transform* from = transform()->parent();
   for (size_t start = 0; from && start <= source.size();) {
     size_t slash = source.find('/', start);

@@ -86,12 +86,14 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  if (count <= 0 || RenderSystem::visualsSkipped()) return;
   const Vector3 from = transform()->position();
   const Vector3 carried = emitterVelocity_ * inheritVelocity;
   for (int i = 0; i < count; ++i) spawn(from, carried);
 }
 
 void ParticleSystem::EmitAt(const Vector3& position, int count, const Vector3& velocity) {
+  if (count <= 0 || RenderSystem::visualsSkipped()) return;
   for (int i = 0; i < count; ++i) spawn(position, velocity);
 }
 

@@ -21,6 +21,11 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::find() { return Engine::runningSystem<RenderSystem>(); }
 
+bool RenderSystem::visualsSkipped() {
+  const RenderSystem* r = find();
+  return r && r->skipVisuals_ && !r->backend_;
+}
+
 RenderSystem& RenderSystem::get() {
   return Engine::current().ensureSystem<RenderSystem>();
 }

@@ -30,6 +30,15 @@ class RenderSystem final : public EngineSystem {
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   RenderBackend* backend() const { return backend_.get(); }
 
+  /// Whether a run that draws nothing may leave out what only changes the picture (a --fast
+  /// headless run; off by default, so tests of effects see them made). A back end, once set,
+  /// always gets its effects.
+  void setSkipVisuals(bool skip) { skipVisuals_ = skip; }
+  /// True when visual-only work (particles, skid marks, skin poses, decor that spins or
+  /// scrolls with no collider) may be left out now: the running engine's render system skips
+  /// visuals and has no back end. Nothing that gameplay reads may depend on it.
+  static bool visualsSkipped();
+
   ComponentRegistry<Camera>& cameras() { return cameras_; }
   ComponentRegistry<MeshRenderer>& renderers() { return renderers_; }
   ComponentRegistry<Light>& lights() { return lights_; }
@@ -56,6 +65,7 @@ class RenderSystem final : public EngineSystem {
   RenderSettingsValues settings_;
   StaticBatcher batcher_;
   uint64_t framesDrawn_ = 0;
+  bool skipVisuals_ = false;
 };
 
 }  // namespace engine
