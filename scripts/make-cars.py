@@ -304,14 +304,17 @@ def walking_driver(d, i):
 
 
 def line_up():
-    children = [driver_figure(d, d["name"], [-4 * i, 0, 0], [0, 180, 0]) for i, d in enumerate(DRIVERS)]
+    # The row runs towards -x, the way the line-up's next button moves the camera; the camera
+    # looks along -z so that -x is on the right and the next driver stands on the side of the
+    # next arrow. The drivers face it.
+    children = [driver_figure(d, d["name"], [-4 * i, 0, 0], [0, 0, 0]) for i, d in enumerate(DRIVERS)]
     children += [
         # Wide and deep enough to fill the view below the horizon at either end of the row.
         {"name": "Floor", "position": [-6, -0.1, 0], "scale": [28, 0.2, 14],
          "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["#3a3f4a"]}]},
         # Far enough back that the neighbours on either side (4 m away) are seen whole, not cut
         # by the screen's edge.
-        {"id": "lineUpCam", "name": "LineUpCam", "position": [0, 1.5, -9.5], "rotation": [5, 0, 0],
+        {"id": "lineUpCam", "name": "LineUpCam", "position": [0, 1.5, 9.5], "rotation": [5, 180, 0],
          "components": [{"type": "Camera", "depth": 5, "fieldOfView": 40}]},
     ]
     return {"id": "lineUp", "name": "LineUp", "position": [100, 0, 0],

@@ -473,7 +473,9 @@ TEST_F(DriverLooksTest, EachDriverIsTheSameModelInTheLineUpTheWalkAndTheCutScene
 
 // At every stop of the line-up the camera shows the driver in view and the neighbours on either
 // side whole and clear of the previous and next arrows, which take the outer tenth of the screen
-// at either side: a neighbour squeezed under an arrow at the edge reads as a mistake.
+// at either side: a neighbour squeezed under an arrow at the edge reads as a mistake. The next
+// driver stands on the side of the next arrow (the right), the previous one on the left (once,
+// the right arrow brought in the driver standing on the left).
 TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
   eng->scenes().loadNow("GamePlay");
   step();
@@ -504,6 +506,9 @@ TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
       EXPECT_LE(seen.hi.x, 0.9f * width) << "driver " << i << " is under the right arrow or off the screen";
       EXPECT_GE(seen.lo.y, 0) << "driver " << i;
       EXPECT_LE(seen.hi.y, height) << "driver " << i;
+      const float middle = (seen.lo.x + seen.hi.x) / 2;
+      if (i > stop) EXPECT_GT(middle, 0.6f * width) << "the next driver, " << i << ", stands on the right";
+      if (i < stop) EXPECT_LT(middle, 0.4f * width) << "the previous driver, " << i << ", stands on the left";
     }
   }
   EXPECT_EQ(errors(), "");
