@@ -112,6 +112,17 @@ TEST_F(PlaythroughTest, FromTheSplashScreenToAWonCareerLevel) {
   step();
   EXPECT_EQ(level->Game_Elements.InstructionText->text, "Follow the tips");
   EXPECT_TRUE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1")) << "the first tip shows at GO";
+  {
+    // It names the pedals as the driving controls, now on screen, are labelled (it once sent the
+    // player to a green pedal; the pedals are dark and read GO and BRAKE).
+    const std::string tip = at("CareerLevel1/Tutorial/TutorialUi/Tip1/Text")->GetComponent<engine::Text>()->text;
+    for (const char* pedal : {"Canvas/Controlls/Accelerate", "Canvas/Controlls/Brake"}) {
+      ASSERT_TRUE(shown(pedal)) << pedal;
+      const std::string label = at(std::string(pedal) + "/Label")->GetComponent<engine::Text>()->text;
+      EXPECT_NE(tip.find(label + " pedal"), std::string::npos) << "\"" << tip << "\" does not name the " << label << " pedal";
+    }
+    EXPECT_EQ(tip.find("green"), std::string::npos) << tip;
+  }
   tap("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok");
   EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip1"));
   EXPECT_FALSE(shown("CareerLevel1/Tutorial/TutorialUi/Tip2"));
