@@ -48,6 +48,15 @@ const ActivePair* findIn(const std::vector<ActivePair>& pairs, const PairKey& ke
   return it != pairs.end() && it->key == key ? &*it : nullptr;
 }
 
+// Neither moving nor a trigger (whose overlaps make a call every step).
+bool restingSolid(const btCollisionObject* object) {
+  if (object->isActive()) return false;
+  const ColliderRecord* c = object->getUserIndex() == static_cast<int>(RecordKind::Collider)
+                                ? static_cast<const ColliderRecord*>(object->getUserPointer())
+                                : nullptr;
+  return !c || !c->trigger;
+}
+
 Vector3 velocityBeforeStep(const ColliderRecord* c) { return c->body ? fromBt(c->body->velocityBeforeStep) : Vector3(0.0f); }
 
 // ---- delivery ----
@@ -119,15 +128,64 @@ void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
   collectPoints(dispatcher);
   mergePoints();
   queueChanges();
+  rememberQuiet();
+}
+
+const ContactTracker::QuietManifold* ContactTracker::quietFrom(const void* manifold, const void* object0,
+                                                              const void* object1) const {
+  auto it = std::lower_bound(quiet_.begin(), quiet_.end(), manifold,
+                             [](const QuietManifold& q, const void* m) { return std::less<const void*>()(q.manifold, m); });
+  if (it == quiet_.end() || it->manifold != manifold || it->object0 != object0 || it->object1 != object1) return nullptr;
+  return &*it;
+}
+
+// Keeps, for each manifold read this step with both objects at rest, the solid pairs it kept
+// going; those carried over keep theirs as they were.
+void ContactTracker::rememberQuiet() {
+  for (QuietManifold& q : nextQuiet_) {
+    if (!q.read) continue;
+    q.first = static_cast<uint32_t>(nextQuietKeys_.size());
+    for (uint32_t k = q.firstCandidate; k < q.firstCandidate + q.candidates; ++k)
+      if (findIn(solidPairs_, candidates_[k].key)) nextQuietKeys_.push_back(candidates_[k].key);
+    // Once each: the points of a body's several colliders may come mixed.
+    auto from = nextQuietKeys_.begin() + q.first;
+    std::sort(from, nextQuietKeys_.end());
+    nextQuietKeys_.erase(std::unique(from, nextQuietKeys_.end()), nextQuietKeys_.end());
+    q.count = static_cast<uint32_t>(nextQuietKeys_.size()) - q.first;
+    q.read = false;
+  }
+  std::sort(nextQuiet_.begin(), nextQuiet_.end(),
+            [](const QuietManifold& x, const QuietManifold& y) { return std::less<const void*>()(x.manifold, y.manifold); });
+  quiet_.swap(nextQuiet_);
+  quietKeys_.swap(nextQuietKeys_);
+  nextQuiet_.clear();
+  nextQuietKeys_.clear();
 }
 
 // One candidate per contact point of two colliders that may make calls.
 void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
   candidates_.clear();
   runs_.clear();
+  carried_.clear();
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // Read with both objects at rest last step and still at rest: Bullet has not touched it.
+    QuietManifold* readNow = nullptr;
+    if (restingSolid(m->getBody0()) && restingSolid(m->getBody1())) {
+      if (const QuietManifold* q = quietFrom(m, m->getBody0(), m->getBody1())) {
+        nextQuiet_.push_back(*q);
+        QuietManifold& kept = nextQuiet_.back();
+        kept.first = static_cast<uint32_t>(nextQuietKeys_.size());
+        for (uint32_t k = q->first; k < q->first + q->count; ++k) {
+          nextQuietKeys_.push_back(quietKeys_[k]);
+          carried_.push_back(quietKeys_[k]);
+        }
+        continue;
+      }
+      nextQuiet_.push_back({m, m->getBody0(), m->getBody1(), 0, 0, static_cast<uint32_t>(candidates_.size()), 0, true});
+      readNow = &nextQuiet_.back();
+    }
     int n = m->getNumContacts();
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
@@ -158,6 +216,7 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
       else runs_.push_back({cand.key, static_cast<uint32_t>(candidates_.size()), 1});
       candidates_.push_back(cand);
     }
+    if (readNow) readNow->candidates = static_cast<uint32_t>(candidates_.size()) - readNow->firstCandidate;
   }
 }
 
@@ -209,6 +268,12 @@ void ContactTracker::queueChanges() {
       e.velocityB = velocityBeforeStep(c.b);
       collisions.push_back(std::move(e));
     }
+  }
+  // Pairs of manifolds at rest go on as they were, with no call.
+  if (!carried_.empty()) {
+    for (const PairKey& key : carried_)
+      if (const ActivePair* was = findIn(solidPairs_, key)) nextSolids.push_back(*was);
+    std::sort(nextSolids.begin(), nextSolids.end(), [](const ActivePair& x, const ActivePair& y) { return x.key < y.key; });
   }
   for (const ActivePair& p : triggerPairs_)
     if (p.entered && !findIn(nextTriggers, p.key)) exits.push_back(eventOf(EventKind::TriggerExit, p));

@@ -81,7 +81,20 @@ class ContactTracker {
     size_t first = 0, end = 0;
   };
 
+  // A manifold last read with both objects at rest, and the solid pairs it kept going:
+  // quietKeys_[first, first + count).
+  struct QuietManifold {
+    const void* manifold = nullptr;
+    const void* object0 = nullptr;
+    const void* object1 = nullptr;
+    uint32_t first = 0, count = 0;
+    uint32_t firstCandidate = 0, candidates = 0;  // its points in candidates_, when read this step
+    bool read = false;
+  };
+
   void collectPoints(btCollisionDispatcher& dispatcher);
+  const QuietManifold* quietFrom(const void* manifold, const void* object0, const void* object1) const;
+  void rememberQuiet();
   void mergePoints();
   void queueChanges();
   void markEntered(const PairKey& key);
@@ -102,6 +115,11 @@ class ContactTracker {
   struct NextPairs {
     std::vector<ActivePair> triggers, solids;
   } nextPairs_;
+  // Manifolds at rest, sorted by address (only looked up, never walked for order), and the keys
+  // of their pairs; the next step's lists are built beside them, then swapped in.
+  std::vector<QuietManifold> quiet_, nextQuiet_;
+  std::vector<PairKey> quietKeys_, nextQuietKeys_;
+  std::vector<PairKey> carried_;  // this step's pairs from manifolds carried over unread
   std::vector<uint64_t> left_;  // serials of colliders that left since the last dispatch
   bool dispatching_ = false;
 };

@@ -195,11 +195,14 @@ void CarController::buildVehicle(btRigidBody* chassis) {
   builtCenterOfMass_ = rb->centerOfMass();
   float mass = std::max(rb->mass, 1.0f);
   float frontZ = 0, rearZ = 0;
+  float farthestMount = 0, longestRay = 0;
   for (int i = 0; i < 4; ++i) {
     WheelCollider* wc = w[i];
     // Bullet's chassis frame sits at the centre of mass.
     Vector3 mount = toCar * (wc->transform()->position() - origin) - builtCenterOfMass_;
     (i < 2 ? frontZ : rearZ) += mount.z * 0.5f;
+    farthestMount = std::max(farthestMount, glm::length(mount));
+    longestRay = std::max(longestRay, wc->suspensionDistance + wc->radius);
     btWheelInfo& info = vehicle_->addWheel(toBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), wc->suspensionDistance,
                                            wc->radius, tuning, i < 2);
     info.m_suspensionStiffness = suspensionStiffness;
@@ -215,6 +218,8 @@ void CarController::buildVehicle(btRigidBody* chassis) {
     if (Transform* model = wc->wheelModel.get()) wc->modelOffset_ = glm::normalize(toCar * model->rotation());
   }
   wheelbase_ = std::max(std::fabs(frontZ - rearZ), 0.5f);
+  // Two mounts lie at most twice the farthest apart, whatever way the car turns.
+  raycaster_->setReach(2 * farthestMount + longestRay);
   vehicle_->resetSuspension();
   chassis_ = chassis;
   // The wheels push the chassis from outside the body's own forces, which would not wake it.

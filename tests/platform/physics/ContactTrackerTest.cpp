@@ -3,6 +3,7 @@
 
 #include "support/PhysicsTestWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace testsupport;
 
@@ -39,6 +40,37 @@ TEST_F(ContactTrackerTest, AColliderSwitchedOffDuringTheDispatchHearsNoneOfItsQu
   EXPECT_EQ(zoneProbe->count("enter Car2"), 1);
   EXPECT_EQ(carProbes[1]->count("enter Zone"), 1);
   EXPECT_GE(zoneProbe->count("stay Car2"), 1);
+}
+
+TEST_F(ContactTrackerTest, ABodyAsleepOnTheGroundKeepsItsPairsUntilItLeavesThem) {
+  staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  staticBox("Zone", {0, 1, 0}, {4, 4, 4}, true);
+  GameObject* crate = bodyBox("Crate", {0, 0.6f, 0}, {1, 1, 1}, 20.0f);
+  auto* rb = crate->GetComponent<Rigidbody>();
+  auto* probe = crate->AddComponent<PhysicsProbe>();
+  steps(300);
+  ASSERT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(probe->count("collide Ground"), 1);
+
+  // Asleep: the ground pair goes on with no new call, and the zone still says it is inside.
+  const int stays = probe->count("stay Zone");
+  steps(60);
+  EXPECT_EQ(probe->count("collide Ground"), 1);
+  EXPECT_EQ(probe->count("stay Zone"), stays + 60);
+
+  // Woken and sliding on: the ground pair it kept is not a new one.
+  rb->setVelocity({2, 0, 0});
+  steps(60);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_GT(crate->transform()->position().x, 0.3f);
+  EXPECT_EQ(probe->count("collide Ground"), 1);
+
+  // Asleep again, then lifted off and dropped: the pair ended in the air, landing is a new one.
+  steps(300);
+  ASSERT_TRUE(rb->IsSleeping());
+  crate->transform()->setPosition(crate->transform()->position() + Vector3(0, 0.5f, 0));
+  steps(200);
+  EXPECT_EQ(probe->count("collide Ground"), 2);
 }
 
 }  // namespace
