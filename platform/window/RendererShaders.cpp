@@ -114,8 +114,11 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 l = -normalize(uSunDirection);
   float diffuse = max(dot(n, l), 0.0);
-  // Light from the sky above, less from the ground below.
-  vec3 ambient = uAmbient * (0.68 + 0.32 * n.y);
+  // Light from the sky above, less from the ground below. Faces turned down (the top of a
+  // loop, the underside of a bridge) also get what the lit ground throws back up, or they read
+  // as black with no sun on them.
+  float down = max(-n.y, 0.0);
+  vec3 ambient = uAmbient * (0.68 + 0.32 * n.y) + (uAmbient * 0.3 + uSunColor * (0.4 * max(l.y, 0.0))) * down;
 #if SHADOW_TAPS > 0
   float visible = sunVisibility();
 #else
