@@ -73,6 +73,23 @@ void UINavigation::setFocus(Component* control) {
 void UINavigation::reset() {
   pending_.clear();
   focus_.reset();
+  covered_.clear();
+}
+
+const UIElement* UINavigation::uncovered(const std::vector<const UIElement*>& controls) {
+  while (!covered_.empty()) {
+    Component* c = covered_.back().get();
+    if (c && c->gameObject()->activeInHierarchy()) {
+      for (const UIElement* e : controls)
+        if (controlOf(*e) == c) {
+          covered_.pop_back();
+          return e;
+        }
+      return nullptr;  // still under a dialog: wait for it
+    }
+    covered_.pop_back();  // gone with its screen, or hidden
+  }
+  return nullptr;
 }
 
 const UIElement* UINavigation::move(const std::vector<const UIElement*>& controls, const UIElement* from,
@@ -125,10 +142,17 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
   };
   const UIElement* current = find(focus_.get());
   // A focus that a dialog covered, or that went away, moves to the first control still
-  // reachable (a shown focus only: a mouse player's hidden focus just goes).
+  // reachable (a shown focus only: a mouse player's hidden focus just goes). One that a dialog
+  // covered is kept, to come back to when the dialog has gone.
   if (!current) {
     if (visible_ && !controls.empty()) {
-      current = startOf(controls);
+      Component* lost = focus_.get();
+      if (lost && lost->gameObject()->activeInHierarchy()) {
+        if (covered_.size() >= 8) covered_.erase(covered_.begin());
+        covered_.emplace_back(lost);
+      }
+      current = uncovered(controls);
+      if (!current) current = startOf(controls);
       focus_ = Ref<Component>(controlOf(*current));
     } else {
       // With nothing to focus (a loading overlay, the frame between two scenes) a shown focus

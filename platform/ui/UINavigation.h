@@ -6,8 +6,10 @@
 // button. A button marked with an arrow key (a screen's previous and next arrows) is pressed by
 // that arrow directly, unless a focused slider takes it. Only controls a tap could reach take
 // part: shown, interactable and not covered by anything that catches presses at their centre,
-// so a dialog over a screen keeps the focus inside the dialog. The focus is drawn only after a
-// navigation key was used; a pointer press hides it again, so mouse and touch players never see it.
+// so a dialog over a screen keeps the focus inside the dialog; when the dialog goes, the focus
+// goes back to the control it covered (the one that opened it, a panel within a panel too). The
+// focus is drawn only after a navigation key was used; a pointer press hides it again, so mouse
+// and touch players never see it.
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -45,9 +47,15 @@ class UINavigation {
  private:
   const UIElement* move(const std::vector<const UIElement*>& controls, const UIElement* from, NavigationCommand dir) const;
 
+  /// The focus that `covered_` holds on top and a tap could reach again, or null; drops the
+  /// entries it passes that are gone or hidden.
+  const UIElement* uncovered(const std::vector<const UIElement*>& controls);
+
   std::vector<NavigationCommand> pending_;
   Ref<Component> focus_;
   bool visible_ = false;
+  // Shown focuses that a dialog covered, the latest last (a few at most: one per open dialog).
+  std::vector<Ref<Component>> covered_;
 };
 
 }  // namespace engine

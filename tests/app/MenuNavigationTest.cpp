@@ -339,4 +339,48 @@ TEST_F(MenuNavigationTest, EscapePausesTheLevelInTheLineUpAndOnFoot) {
   EXPECT_EQ(errors(), "");
 }
 
+// A dialog or panel closed from the keyboard gives the focus back to the control that opened
+// it, also one panel inside another (before, it went to the screen's first control, PLAY, so a
+// player who opened the settings by mistake had to find the way back).
+TEST_F(MenuNavigationTest, ClosingADialogGivesTheFocusBackToWhatOpenedIt) {
+  open("CarMenu");
+  auto focusOn = [](const char* path) {
+    auto* b = at(std::string("Ui/") + path)->GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    engine::UISystem::get().navigation().setFocus(b);
+  };
+  struct Case {
+    const char* opener;
+    const char* opened;  // a control in what it opens
+  };
+  for (const Case& c : {Case{"Settings", "SettingsPanel/"}, Case{"Store", "StorePanel/"},
+                        Case{"ResetProgress", "ResetDialog/"}, Case{"Quit", "Exit/"}}) {
+    SCOPED_TRACE(c.opener);
+    focusOn(c.opener);
+    press(KeyCode::Return);
+    step(10);
+    ASSERT_EQ(focus().rfind(c.opened, 0), 0u) << focus();
+    press(KeyCode::Escape);
+    step(10);
+    EXPECT_EQ(focus(), c.opener);
+  }
+  // The keys page inside the settings: back to KEYS AND BUTTONS, then to SETTINGS.
+  focusOn("Settings");
+  press(KeyCode::Return);
+  focusOn("SettingsPanel/Tab1");
+  press(KeyCode::Return);
+  focusOn("SettingsPanel/ControlsPage/Keys");
+  press(KeyCode::Return);
+  step(10);
+  ASSERT_EQ(focus().rfind("SettingsPanel/KeysPanel/", 0), 0u) << focus();
+  press(KeyCode::Escape);
+  step(10);
+  EXPECT_EQ(focus(), "SettingsPanel/ControlsPage/Keys");
+  press(KeyCode::Escape);
+  step(10);
+  EXPECT_EQ(focus(), "Settings");
+  EXPECT_FALSE(engine::Application::quitRequested());
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
