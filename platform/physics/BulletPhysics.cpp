@@ -44,6 +44,28 @@ btTransform bodyFrame(const Vector3& position, const Quaternion& rotation, const
 // 1 - e^-k of it.
 float dampingOf(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag); }
 
+// Bullet predicts the motion of every dynamic body each step, asleep or not. A sleeping body is
+// at rest (Bullet zeroes its speeds when it falls asleep): damping leaves it at rest and its
+// prediction only rewrites its predicted pose, which nothing reads before the body wakes and
+// the step predicts it again. The level's props sleep through most of a run.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      if (body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity().isZero() &&
+          body->getAngularVelocity().isZero())
+        continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 struct BulletPhysics::Impl {
@@ -51,7 +73,7 @@ struct BulletPhysics::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Vector3 gravity{0, -9.81f, 0};
   uint64_t nextSerial = 1;
@@ -218,6 +240,7 @@ struct BulletPhysics::Impl {
     b.written = true;
     b.writtenPosition = t->position();
     b.writtenRotation = t->rotation();
+    b.writtenStamp = t->poseStamp();
   }
 
   // Rebuilds the compound shape from the body's solid colliders and (re)enters the world.
@@ -396,6 +419,9 @@ struct BulletPhysics::Impl {
     b.body->setGravity(g);
 
     Transform* t = rb->transform();
+    // Not moved since its pose was written (a prop asleep on the road): nothing to hand over.
+    if (!rb->isKinematic && !rb->hasMovePosition_ && !rb->hasMoveRotation_ && b.written && t->poseStamp() == b.writtenStamp)
+      return;
     Vector3 position = rb->hasMovePosition_ ? rb->movePosition_ : t->position();
     Quaternion rotation = rb->hasMoveRotation_ ? rb->moveRotation_ : t->rotation();
     if (rb->isKinematic) {
@@ -519,6 +545,7 @@ struct BulletPhysics::Impl {
       b.written = true;
       b.writtenPosition = t->position();
       b.writtenRotation = t->rotation();
+      b.writtenStamp = t->poseStamp();
     }
   }
 

@@ -68,6 +68,7 @@ class BodyRecord {
   bool written = false;
   Vector3 writtenPosition{0, 0, 0};
   Quaternion writtenRotation{1, 0, 0, 0};
+  uint64_t writtenStamp = 0;  // the Transform's poseStamp just after that write
   btVector3 velocityBeforeStep{0, 0, 0};
 
   bool dynamic() const;

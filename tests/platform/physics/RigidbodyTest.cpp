@@ -266,7 +266,11 @@ class SleepTest : public PhysicsTest, public ::testing::WithParamInterface<WakeC
  protected:
   Rigidbody* settledBox() {
     staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
-    auto* rb = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 40.0f)->GetComponent<Rigidbody>();
+    // On an empty holder, as a level's props sit under their group's object.
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* crate = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 40.0f);
+    crate->transform()->SetParent(holder->transform());
+    auto* rb = crate->GetComponent<Rigidbody>();
     steps(360);
     return rb;
   }
@@ -293,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WakeCase{"velocity", [](Rigidbody& rb) { rb.setVelocity({0, 0, 2}); }},
                       WakeCase{"teleport up", [](Rigidbody& rb) { rb.setPosition({0, 3, 0}); }},
                       WakeCase{"transform moved up", [](Rigidbody& rb) { rb.transform()->setPosition({0, 3, 0}); }},
+                      WakeCase{"holder moved up", [](Rigidbody& rb) { rb.transform()->parent()->setPosition({0, 3, 0}); }},
                       WakeCase{"gravity off, pushed", [](Rigidbody& rb) {
                         rb.useGravity = false;
                         rb.setVelocity({0, 1, 0});
