@@ -444,4 +444,47 @@ TEST_F(PlaythroughTest, TheMouseAloneWalksTheDriverToTheCarAndBoards) {
   EXPECT_EQ(errors(), "");
 }
 
+// The walking hint tells the player to walk to the car's door while they walk the driver, and
+// goes while the driver gets in or out (before, "Walk to the car's door" stayed up while the
+// driver opened the door and sat down, until the countdown); on foot again it comes back.
+TEST_F(PlaythroughTest, TheWalkingHintShowsOnlyWhileThePlayerWalks) {
+  startLevel(CurrentMode::CareerMode, 1);
+  auto hintShown = [] {
+    GameObject* hint = at("Canvas/WalkControls/Hint");
+    return hint && hint->activeInHierarchy() && hint->GetComponent<engine::Text>()->enabled();
+  };
+  tap("Canvas/LineUpUi/Select");
+  step();
+  auto* drive = at("DriverA")->GetComponent<DriveVehicle>();
+  EXPECT_TRUE(hintShown()) << "walking to the car";
+  Input::controls().setStick({1, 0});
+  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 8)) << "the driver reached the door";
+  Input::controls().setStick({0, 0});
+  bool shownWhileBoarding = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        shownWhileBoarding |= hintShown();
+        return drive->playerCarStatus == PlayerCarStatus::Sit;
+      },
+      15));
+  EXPECT_FALSE(shownWhileBoarding) << "the hint stayed up while the driver got in";
+
+  ASSERT_TRUE(runUntil([&] { return shown("Canvas/Controlls/GetOut"); }, 20)) << "driving";
+  tap("Canvas/Controlls/GetOut");
+  ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar && drive->playerCarStatus != PlayerCarStatus::Sit; }, 5));
+  bool shownWhileGettingOut = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (!drive->gettingOnCar) return true;
+        shownWhileGettingOut |= hintShown();
+        return false;
+      },
+      10))
+      << "on foot again";
+  step();
+  EXPECT_FALSE(shownWhileGettingOut) << "the hint showed while the driver got out";
+  EXPECT_TRUE(hintShown()) << "on foot by the car again";
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
