@@ -100,6 +100,13 @@ struct BulletPhysics::Impl {
     bool own;  // has a Bullet object of its own to move
   };
   std::vector<PoseWatch> watches;
+  // The trigger flag of each placed collider and its value as placed, side by side: looked at
+  // every step, for each of the level's hundreds of pieces.
+  struct TriggerFlag {
+    const bool* now;
+    bool placed;
+  };
+  std::vector<TriggerFlag> triggerFlags;
   bool watchesDirty = true;
   // Own objects that move with a body (its triggers): looked at every step. The static ones
   // are looked at only when a watched transform changed (Transform::watchedChanges).
@@ -477,18 +484,20 @@ struct BulletPhysics::Impl {
     if (watchesDirty) {
       watches.clear();
       movingWatches.clear();
+      triggerFlags.clear();
       for (auto& cp : colliders) {
         ColliderRecord& c = *cp;
         const bool own = c.object != nullptr;
         if (own && c.body) movingWatches.push_back(watches.size());
         if (own && !c.body) c.transform->watchPose();
         watches.push_back({&c.collider->isTrigger, c.transform, &c, c.poseStamp, c.poseKnown, c.placed, c.trigger, own});
+        if (c.placed) triggerFlags.push_back({&c.collider->isTrigger, c.trigger});
       }
       watchesDirty = false;
       staticPosesKnown = false;
     }
-    for (PoseWatch& w : watches)
-      if (w.placed && *w.isTrigger != w.trigger) structureDirty = true;
+    for (const TriggerFlag& f : triggerFlags)
+      if (*f.now != f.placed) structureDirty = true;
     // The level's hundreds of static pieces never move: while no watched transform changed,
     // only the triggers that ride on bodies can have moved.
     const bool staticsMoved = !staticPosesKnown || Transform::watchedChanges() != staticPosesSeen;

@@ -125,10 +125,22 @@ void deliver(const ContactEvent& e) {
 // ---- after the step ----
 
 void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
+  if (allAtRestAsBefore(dispatcher)) return;
   collectPoints(dispatcher);
   mergePoints();
   queueChanges();
   rememberQuiet();
+}
+
+bool ContactTracker::allAtRestAsBefore(btCollisionDispatcher& dispatcher) const {
+  if (!seenAllAtRest_ || dispatcher.getNumManifolds() != static_cast<int>(seen_.size())) return false;
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(i));
+    const Seen& was = seen_[i];
+    if (m != was.manifold || m->getBody0() != was.object0 || m->getBody1() != was.object1) return false;
+    if (!restingSolid(m->getBody0()) || !restingSolid(m->getBody1())) return false;
+  }
+  return true;
 }
 
 const ContactTracker::QuietManifold* ContactTracker::quietFrom(const void* manifold, const void* object0,
@@ -167,9 +179,12 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
   candidates_.clear();
   runs_.clear();
   carried_.clear();
+  seen_.clear();
+  seenAllAtRest_ = true;
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    seen_.push_back({m, m->getBody0(), m->getBody1()});
     // Read with both objects at rest last step and still at rest: Bullet has not touched it.
     QuietManifold* readNow = nullptr;
     if (restingSolid(m->getBody0()) && restingSolid(m->getBody1())) {
@@ -185,6 +200,8 @@ void ContactTracker::collectPoints(btCollisionDispatcher& dispatcher) {
       }
       nextQuiet_.push_back({m, m->getBody0(), m->getBody1(), 0, 0, static_cast<uint32_t>(candidates_.size()), 0, true});
       readNow = &nextQuiet_.back();
+    } else {
+      seenAllAtRest_ = false;
     }
     int n = m->getNumContacts();
     for (int k = 0; k < n; ++k) {

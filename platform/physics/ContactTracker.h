@@ -93,6 +93,7 @@ class ContactTracker {
   };
 
   void collectPoints(btCollisionDispatcher& dispatcher);
+  bool allAtRestAsBefore(btCollisionDispatcher& dispatcher) const;
   const QuietManifold* quietFrom(const void* manifold, const void* object0, const void* object1) const;
   void rememberQuiet();
   void mergePoints();
@@ -120,6 +121,14 @@ class ContactTracker {
   std::vector<QuietManifold> quiet_, nextQuiet_;
   std::vector<PairKey> quietKeys_, nextQuietKeys_;
   std::vector<PairKey> carried_;  // this step's pairs from manifolds carried over unread
+  // The last step's manifolds and their objects, in Bullet's order, and whether all were at rest.
+  struct Seen {
+    const void* manifold;
+    const void* object0;
+    const void* object1;
+  };
+  std::vector<Seen> seen_;
+  bool seenAllAtRest_ = false;
   std::vector<uint64_t> left_;  // serials of colliders that left since the last dispatch
   bool dispatching_ = false;
 };

@@ -42,9 +42,14 @@ TEST_F(ContactTrackerTest, AColliderSwitchedOffDuringTheDispatchHearsNoneOfItsQu
   EXPECT_GE(zoneProbe->count("stay Car2"), 1);
 }
 
-TEST_F(ContactTrackerTest, ABodyAsleepOnTheGroundKeepsItsPairsUntilItLeavesThem) {
+// With the zone, some manifold always has a trigger in it; without, every manifold of a step can
+// be at rest, and such steps are skipped whole.
+class RestingPairsTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestingPairsTest, ABodyAsleepOnTheGroundKeepsItsPairsUntilItLeavesThem) {
+  const bool zone = GetParam();
   staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
-  staticBox("Zone", {0, 1, 0}, {4, 4, 4}, true);
+  if (zone) staticBox("Zone", {0, 1, 0}, {4, 4, 4}, true);
   GameObject* crate = bodyBox("Crate", {0, 0.6f, 0}, {1, 1, 1}, 20.0f);
   auto* rb = crate->GetComponent<Rigidbody>();
   auto* probe = crate->AddComponent<PhysicsProbe>();
@@ -56,7 +61,7 @@ TEST_F(ContactTrackerTest, ABodyAsleepOnTheGroundKeepsItsPairsUntilItLeavesThem)
   const int stays = probe->count("stay Zone");
   steps(60);
   EXPECT_EQ(probe->count("collide Ground"), 1);
-  EXPECT_EQ(probe->count("stay Zone"), stays + 60);
+  EXPECT_EQ(probe->count("stay Zone"), zone ? stays + 60 : 0);
 
   // Woken and sliding on: the ground pair it kept is not a new one.
   rb->setVelocity({2, 0, 0});
@@ -71,7 +76,20 @@ TEST_F(ContactTrackerTest, ABodyAsleepOnTheGroundKeepsItsPairsUntilItLeavesThem)
   crate->transform()->setPosition(crate->transform()->position() + Vector3(0, 0.5f, 0));
   steps(200);
   EXPECT_EQ(probe->count("collide Ground"), 2);
+
+  // A second crate dropped beside the sleeping one meets the ground anew, the first keeps still.
+  steps(300);
+  ASSERT_TRUE(rb->IsSleeping());
+  GameObject* other = bodyBox("Other", {3, 1.5f, 0}, {1, 1, 1}, 20.0f);
+  auto* otherProbe = other->AddComponent<PhysicsProbe>();
+  steps(120);
+  EXPECT_EQ(otherProbe->count("collide Ground"), 1);
+  EXPECT_EQ(probe->count("collide Ground"), 2);
+  EXPECT_TRUE(rb->IsSleeping());
 }
+
+INSTANTIATE_TEST_SUITE_P(Zone, RestingPairsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("InAZone") : std::string("Alone"); });
 
 }  // namespace
 }  // namespace engine
