@@ -154,6 +154,9 @@ void ControlsSettings::Update() {
   for (int code = 1; code < engine::kKeyCodeCount; ++code) {
     const auto key = static_cast<engine::KeyCode>(code);
     if (!engine::isKnownKey(key) || !engine::Input::GetKeyboardKeyDown(key)) continue;
+    // The window's own keys (full screen, screenshot) keep their jobs: a player taking a
+    // screenshot of the list must not bind F12 to driving.
+    if (key == engine::KeyCode::F11 || key == engine::KeyCode::F12) continue;
     b.bindKey(w.action, w.slot, key);
     stopListening();
     apply(b);

@@ -1,6 +1,7 @@
 // The settings' key list in the shipped main menu: a slot waits for a key and binds it, clashes
-// show on both actions, Escape cancels, RESET brings the defaults back, and the bindings are in
-// the preferences for the next run. The ghost switch flips its preference.
+// show on both actions, Escape cancels, the window's F11 and F12 are not taken, RESET brings the
+// defaults back, and the bindings are in the preferences for the next run. The ghost switch
+// flips its preference.
 #include <gtest/gtest.h>
 
 #include "support/GameRunFixture.h"
@@ -70,6 +71,16 @@ TEST_F(ShippedControlsSettings, ASlotTakesTheNextKeyAndClashesShowOnBothActions)
   key(KeyCode::Escape);
   EXPECT_EQ(bindings().of(ControlAction::Drive).keys[0], KeyCode::W) << "Escape cancels";
   EXPECT_TRUE(named("KeysPanel")->activeSelf()) << "and does not close the panel while it waits";
+
+  // F11 and F12 stay the window's full-screen and screenshot keys: the slot waits on.
+  press("Drive", "Key0");
+  key(KeyCode::F12);
+  key(KeyCode::F11);
+  EXPECT_EQ(bindings().of(ControlAction::Drive).keys[0], KeyCode::W);
+  key(KeyCode::I);
+  EXPECT_EQ(bindings().of(ControlAction::Drive).keys[0], KeyCode::I) << "still waiting after F12";
+  press("Drive", "Key0");
+  key(KeyCode::W);
 
   press("Drive", "Key1");
   key(KeyCode::Backspace);
