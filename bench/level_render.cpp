@@ -124,6 +124,7 @@ void BM_LevelRender(benchmark::State& state) {
   camera->farClipPlane = 1000;
   RouteFlight flight(*route);
   int frame = 0;
+  const int shadowDrawsStart = session.renderer()->shadowMap().staticDraws();
   double cpuStart = processCpuSeconds();
   for (auto _ : state) {
     flight.place(eye->transform(), static_cast<float>(frame++) / 60.0f);
@@ -138,6 +139,10 @@ void BM_LevelRender(benchmark::State& state) {
   state.counters["culled"] = stats.culled;
   state.counters["fogged"] = stats.fogged;
   state.counters["casters"] = stats.shadowCasters;
+  state.counters["receivers"] = stats.shadowReceivers;
+  // The share of frames that drew the static casters' shadows again (the area stepped on).
+  state.counters["shadow_redraws"] = static_cast<double>(session.renderer()->shadowMap().staticDraws() - shadowDrawsStart) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
 }
 BENCHMARK(BM_LevelRender)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -36,6 +36,7 @@ struct RenderItem {
   std::shared_ptr<const Material> material;  // null: plain white
   bool castShadows = true;
   bool receiveShadows = true;
+  bool isStatic = false;  // never moves (the merged static pieces): its shadow may be kept between frames
   int layer = 0;
 };
 

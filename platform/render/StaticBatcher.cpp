@@ -133,6 +133,7 @@ void StaticBatcher::build(const std::vector<MeshRenderer*>& renderers) {
     item.material = unmapped(group.first);
     item.castShadows = key.cast;
     item.receiveShadows = key.receive;
+    item.isStatic = true;
     item.layer = key.layer;
     items_.push_back(std::move(item));
   }

@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/DetailLevel.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 #include "platform/window/GLHeaders.h"
 #include "platform/window/GLTextureSampling.h"
 #include "platform/window/FogReach.h"
@@ -77,6 +78,7 @@ struct GLRenderer::Prepared {
   Vector3 centre{0, 0, 0};
   float radius = 0;
   float top = 0;  // the highest world height of its bounding box
+  bool inShadowMap = false;  // its bounds reach into this frame's shadow map (else lookups would find nothing)
 };
 
 GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
@@ -250,7 +252,7 @@ void GLRenderer::draw(const RenderFrame& frame) {
   if (overlay_) overlay_();
 }
 
-void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,
+void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, std::vector<Prepared>& items,
                              unsigned framebuffer, int w, int h) {
   shadowMap_.ensure(quality_.shadowSize);
   stats_.shadowMapSize = quality_.shadowSize;
@@ -258,22 +260,45 @@ void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, c
   Vector3 forward = glm::normalize(Vector3(glm::inverse(view.worldToCamera) * Vector4(0, 0, 1, 0)));
   Vector3 focus = view.position + forward * (quality_.shadowExtent * 0.6f);
   shadowMap_.aim(focus, frame.light.direction, quality_.shadowExtent);
-  shadowMap_.begin();
+  Frustum lightFrustum(shadowMap_.lightViewProj());
+  // A surface wholly outside the map is drawn without looking its shadow up: there the lookup
+  // gives full light anyway (the map's edge fades to none), and on a software rasteriser it is a
+  // good part of a pixel's shading. The margin is the lookup's offset off the surface.
+  const float lookupOffset = 2 * quality_.shadowExtent / static_cast<float>(quality_.shadowSize) + 0.01f;
+  for (Prepared& p : items) p.inShadowMap = lightFrustum.visible(p.centre, p.radius + lookupOffset);
+  auto casts = [&](const Prepared& p) { return p.item->castShadows && !p.transparent && p.inShadowMap; };
+  // The static casters' key: which meshes, where. A batch merged again is a new mesh.
+  uint64_t staticKey = ShadowMap::kHashSeed;
+  for (const Prepared& p : items) {
+    if (!p.item->isStatic || !casts(p)) continue;
+    const void* mesh = p.item->modelMesh ? static_cast<const void*>(p.item->modelMesh.get()) : p.mesh;
+    const uint64_t revision = p.item->modelMesh ? p.item->modelMesh->revision : 0;
+    staticKey = ShadowMap::hash(staticKey, &mesh, sizeof mesh);
+    staticKey = ShadowMap::hash(staticKey, &revision, sizeof revision);
+    staticKey = ShadowMap::hash(staticKey, &p.run, sizeof p.run);
+    staticKey = ShadowMap::hash(staticKey, &p.model, sizeof p.model);
+  }
   shadow_->use();
   shadow_->set("uLightViewProj", shadowMap_.lightViewProj());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);  // thin pieces (planes, loops) must cast from both sides
   glDisable(GL_BLEND);
-  Frustum lightFrustum(shadowMap_.lightViewProj());
-  for (const Prepared& p : items) {
-    if (!p.item->castShadows || p.transparent) continue;
-    if (!lightFrustum.visible(p.centre, p.radius)) continue;
+  auto cast = [&](const Prepared& p) {
     shadow_->set("uModel", p.model);
     glBindVertexArray(p.mesh->vao);
     drawRun(p);
     ++stats_.shadowCasters;
+  };
+  if (shadowMap_.begin(staticKey)) {
+    stats_.shadowStaticDrawn = true;
+    for (const Prepared& p : items)
+      if (p.item->isStatic && casts(p)) cast(p);
   }
+  shadowMap_.moveOn();
+  for (const Prepared& p : items)
+    if (!p.item->isStatic && casts(p)) cast(p);
   shadowMap_.end(w, h, framebuffer);
 }
 
@@ -282,7 +307,8 @@ void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool sh
   static const Material fallback("Default");
   if (!m) m = &fallback;
   bool lit = m->shader == Material::Shader::Standard || m->shader == Material::Shader::Transparent;
-  int taps = shadowed && p.item->receiveShadows && lit ? quality_.shadowTaps : 0;
+  int taps = shadowed && p.item->receiveShadows && lit && p.inShadowMap ? quality_.shadowTaps : 0;
+  if (taps > 0) ++stats_.shadowReceivers;
   bool textured = m->textureImage || !m->texture.empty();
   useSurface(taps, lit, textured);
   surface_->set("uModel", p.model);

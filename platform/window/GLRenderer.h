@@ -35,7 +35,9 @@ class GLRenderer final : public RenderBackend {
     int culled = 0;
     int fogged = 0;  // of the culled: wholly beyond what the fog lets be seen (FogReach.h)
     int farDetail = 0;  // drawn from their far models, being a few pixels on screen (DetailLevel.h)
-    int shadowCasters = 0;
+    int shadowCasters = 0;  // drawn into the shadow map this frame
+    bool shadowStaticDrawn = false;  // the static casters among them (the kept depth did not serve)
+    int shadowReceivers = 0;  // draws that look their shadow up (the others lie wholly outside the map)
     int particles = 0;
     float renderScale = 1;
     int renderWidth = 0, renderHeight = 0;  // the 3D picture's pixels, before it is scaled to the window
@@ -55,6 +57,10 @@ class GLRenderer final : public RenderBackend {
   GLTextureCache& textures() { return textures_; }
   /// Whether pieces the fog hides are left out (on; tests compare the picture without it).
   void setFogCulling(bool on) { fogCulling_ = on; }
+  /// Whether the static casters' shadow depth is kept between frames (on; tests compare the
+  /// picture drawn with every caster every frame).
+  void setShadowCaching(bool on) { shadowMap_.setCaching(on); }
+  const ShadowMap& shadowMap() const { return shadowMap_; }
 
   void draw(const RenderFrame& frame) override;
   const Stats& lastStats() const { return stats_; }
@@ -73,7 +79,8 @@ class GLRenderer final : public RenderBackend {
                       std::vector<const Prepared*>& seeThrough);
   void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
   void drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed);
-  void drawShadows(const RenderFrame& frame, const RenderView& view, const std::vector<Prepared>& items,
+  // Also marks the items whose bounds reach into the map (the others look no shadow up).
+  void drawShadows(const RenderFrame& frame, const RenderView& view, std::vector<Prepared>& items,
                    unsigned framebuffer, int w, int h);
   void drawSky(const RenderFrame& frame, const Matrix4& viewProj, const Vector3& cameraPosition);
   void drawParticles(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
