@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CoreProbes.h"
+#include "platform/core/ComponentRegistry.h"
 
 using namespace testsupport;
 
@@ -144,6 +145,39 @@ TEST_F(LifeCycle, FindsByNameAndTagInHierarchyOrderSkippingInactive) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Coin"), (std::vector<GameObject*>{a, b}));
   EXPECT_EQ(GameObject::Find("c"), nullptr);
   EXPECT_EQ(b->transform()->root(), a->transform());
+}
+
+}  // namespace
+
+namespace {
+
+// The enabled-components list that systems walk: enable order, one entry each, and what left or
+// was freed gone, however many come and go.
+TEST_F(LifeCycle, ARegistryKeepsEnableOrderThroughManyComingsAndGoings) {
+  ComponentRegistry<Probe> registry;
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 100; ++i) probes.push_back(GameObject::Create("p" + std::to_string(i))->AddComponent<Probe>());
+  for (Probe* p : probes) registry.add(p);
+  registry.add(probes[5]);  // already there: stays in its place
+  std::vector<Probe*> expected;
+  for (int i = 0; i < 100; ++i)
+    if (i % 3 != 0) expected.push_back(probes[static_cast<size_t>(i)]);
+  for (int i = 0; i < 100; i += 3) registry.remove(probes[static_cast<size_t>(i)]);
+  registry.remove(probes[0]);  // not there any more: nothing happens
+  EXPECT_EQ(registry.live(), expected);
+  // Back in after leaving: at the end, as a newly enabled one.
+  registry.add(probes[0]);
+  expected.push_back(probes[0]);
+  EXPECT_EQ(registry.live(), expected);
+  // Freed without leaving: drops out; the rest keep their order.
+  GameObject::Destroy(probes[1]->gameObject());
+  engine.step(1.0f / 60);
+  expected.erase(expected.begin());
+  EXPECT_EQ(registry.live(), expected);
+  for (Probe* p : expected) registry.remove(p);
+  EXPECT_TRUE(registry.live().empty());
+  registry.add(probes[2]);
+  EXPECT_EQ(registry.live(), std::vector<Probe*>{probes[2]});
 }
 
 }  // namespace
