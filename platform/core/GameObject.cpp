@@ -49,10 +49,15 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
   e.persistentScene()->addRoot(root);
 }
 
+uint64_t GameObject::hierarchyRevision_ = 1;
+
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+  if (activeRevision_ == hierarchyRevision_) return activeCached_;
+  bool active = true;
+  for (const Transform* t = transform_; t && active; t = t->parent()) active = t->gameObject()->activeSelf_;
+  activeCached_ = active;
+  activeRevision_ = hierarchyRevision_;
+  return active;
 }
 
 void GameObject::collectSubtree(std::vector<GameObject*>& out, bool includeInactive) const {
@@ -67,6 +72,7 @@ void GameObject::SetActive(bool active) {
   if (active && deferred_) SceneBuild::buildDeferred(this);
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  hierarchyChanged();
   onHierarchyActiveChanged(was);
 }
 

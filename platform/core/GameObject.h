@@ -91,6 +91,13 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  // activeInHierarchy as last worked out, good while no active flag or parent has changed
+  // anywhere since (hierarchyRevision_): phases ask it of every component every frame.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeRevision_ = 0;
+  static uint64_t hierarchyRevision_;
+  /// Some object's active flag or parent changed: every cached activeInHierarchy is stale.
+  static void hierarchyChanged() { ++hierarchyRevision_; }
   bool freed_ = false;  // freed at the end of the current flush
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;

@@ -75,6 +75,7 @@ GameObject* GameObject::InstantiateOnly(const GameObject* original, Transform* p
     copy->tag_ = src->tag_;
     copy->layer_ = src->layer_;
     copy->activeSelf_ = src->activeSelf_;
+    GameObject::hierarchyChanged();
     Transform* st = src->transform();
     Transform* ct = copy->transform();
     if (src != original) {

@@ -463,6 +463,7 @@ struct SceneBuild::State {
       bool active = true;
       readValue(*activeValue, typeDesc<bool>(), &active, scope, where + ".active");
       go->activeSelf_ = active;
+      GameObject::hierarchyChanged();
     }
     Transform* t = go->transform();
     if (const json* position = keys.find("position")) {

@@ -20,6 +20,7 @@ void Transform::detachFromParent() {
     scene->removeRoot(gameObject());
   }
   parent_ = nullptr;
+  GameObject::hierarchyChanged();
   touch();
 }
 
@@ -32,6 +33,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   detachFromParent();
   parent_ = newParent;
+  GameObject::hierarchyChanged();
   touch();
   if (watched_) watchPose();  // the new parents' moves now move it
   if (parent_) {
