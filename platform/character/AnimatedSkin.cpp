@@ -23,7 +23,7 @@ void AnimatedSkin::reflect(TypeBuilder<AnimatedSkin>& t) {
 
 void AnimatedSkin::Awake() {
   if (model && renderer) renderer->model = model;
-  prepare();
+  if (!RenderSystem::visualsSkipped()) prepare();  // else the model is never read
 }
 
 // Bakes the renderer's skinned node once per model; false when there is nothing to pose.

@@ -34,6 +34,8 @@ std::shared_ptr<const PartedMesh> MeshRenderer::farMesh() const {
 }
 
 std::string MeshRenderer::validate() const {
+  // A run that draws nothing leaves its models unread, and so the look-up of their nodes.
+  if (RenderSystem::visualsSkipped()) return {};
   if (model && !model->bake(node)) return "MeshRenderer.node: no node '" + node + "' in " + model->name();
   if (farModel) {
     if (!model) return "MeshRenderer.farModel: " + farModel->name() + " given without a model";

@@ -1,5 +1,8 @@
 #include "platform/render/Model.h"
 
+#include "platform/io/Log.h"
+#include "platform/render/RenderSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -467,7 +470,36 @@ std::shared_ptr<Model> Model::read(const std::string& path, const std::string& n
   return model;
 }
 
+std::shared_ptr<Model> Model::readLater(const std::string& path, const std::string& name) {
+  if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("model " + path + ": no such file");
+  auto model = std::make_shared<Model>(name);
+  model->pendingPath_ = path;
+  return model;
+}
+
+const Model& Model::ensureRead() const {
+  if (pendingPath_.empty()) return *this;
+  const std::string path = std::move(pendingPath_);
+  pendingPath_.clear();
+  try {
+    std::shared_ptr<Model> m = read(path, name());
+    Model& self = const_cast<Model&>(*this);
+    self.nodes_ = std::move(m->nodes_);
+    self.roots_ = std::move(m->roots_);
+    self.meshes_ = std::move(m->meshes_);
+    self.materials_ = std::move(m->materials_);
+    self.images_ = std::move(m->images_);
+    self.skins_ = std::move(m->skins_);
+    self.animations_ = std::move(m->animations_);
+    self.parentsFirst_ = std::move(m->parentsFirst_);
+  } catch (const std::exception& e) {
+    Log::error(e.what());
+  }
+  return *this;
+}
+
 int Model::findNode(const std::string& name) const {
+  ensureRead();
   for (size_t i = 0; i < nodes_.size(); ++i)
     if (nodes_[i].name == name) return static_cast<int>(i);
   return -1;
@@ -512,6 +544,7 @@ void Model::gather(int node, const Matrix4& toBakeSpace, std::vector<Run>& out) 
 }
 
 std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
+  ensureRead();
   if (auto it = baked_.find(node); it != baked_.end()) return it->second;
   std::vector<Run> byMaterial;
   if (node.empty()) {
@@ -540,18 +573,21 @@ std::shared_ptr<const PartedMesh> Model::bake(const std::string& node) const {
 }
 
 const ModelAnimation* Model::findAnimation(const std::string& name) const {
+  ensureRead();
   for (const ModelAnimation& a : animations_)
     if (a.name == name) return &a;
   return nullptr;
 }
 
 std::vector<NodeTRS> Model::restPose() const {
+  ensureRead();
   std::vector<NodeTRS> pose(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) pose[i] = nodes_[i].rest;
   return pose;
 }
 
 std::vector<Matrix4> Model::globalMatrices(const std::vector<NodeTRS>& pose) const {
+  ensureRead();
   std::vector<Matrix4> global(nodes_.size(), Matrix4(1));
   for (int i : parentsFirst_) {
     const ModelNode& n = nodes_[static_cast<size_t>(i)];
@@ -562,6 +598,7 @@ std::vector<Matrix4> Model::globalMatrices(const std::vector<NodeTRS>& pose) con
 }
 
 std::shared_ptr<const SkinnedMesh> Model::bakeSkinned(const std::string& node) const {
+  ensureRead();
   if (auto it = bakedSkins_.find(node); it != bakedSkins_.end()) return it->second;
   int at = findNode(node);
   if (at < 0) return nullptr;
@@ -604,8 +641,10 @@ std::shared_ptr<const SkinnedMesh> Model::bakeSkinned(const std::string& node) c
 
 namespace {
 
+// A run that draws nothing reads a model's file only if something asks for its contents.
 std::shared_ptr<Asset> loadModel(Assets& assets, const std::string& name) {
-  return Model::read((std::filesystem::path(assets.contentDir()) / name).string(), name);
+  const std::string path = (std::filesystem::path(assets.contentDir()) / name).string();
+  return RenderSystem::visualsSkipped() ? Model::readLater(path, name) : Model::read(path, name);
 }
 
 }  // namespace

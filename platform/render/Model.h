@@ -82,20 +82,26 @@ class Model : public Asset {
   /// Reads a .glb file; throws std::runtime_error naming `path` when it is missing, is not
   /// glTF, or holds what cannot be drawn (no positions, indices out of range).
   static std::shared_ptr<Model> read(const std::string& path, const std::string& name);
+  /// A model whose file is read when any of its contents is first asked for (a run that draws
+  /// nothing asks for none); throws as read does when the file is missing. A file found broken
+  /// then is an error in the log, naming it, and the model is empty.
+  static std::shared_ptr<Model> readLater(const std::string& path, const std::string& name);
+  /// False for a model of readLater whose file has not been read yet.
+  bool isRead() const { return pendingPath_.empty(); }
 
-  const std::vector<ModelNode>& nodes() const { return nodes_; }
+  const std::vector<ModelNode>& nodes() const { return ensureRead().nodes_; }
   /// The first node of that name, -1 when there is none.
   int findNode(const std::string& name) const;
-  const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
-  const std::vector<std::shared_ptr<const ModelImage>>& images() const { return images_; }
+  const std::vector<std::shared_ptr<Material>>& materials() const { return ensureRead().materials_; }
+  const std::vector<std::shared_ptr<const ModelImage>>& images() const { return ensureRead().images_; }
 
   /// The meshes under `node` (all root nodes when empty) merged in that node's space, one part
   /// per material, in the order the materials first appear (the node's own mesh first, so its
   /// first material is slot 0); null when no node has that name. Made once.
   std::shared_ptr<const PartedMesh> bake(const std::string& node = "") const;
 
-  const std::vector<ModelSkin>& skins() const { return skins_; }
-  const std::vector<ModelAnimation>& animations() const { return animations_; }
+  const std::vector<ModelSkin>& skins() const { return ensureRead().skins_; }
+  const std::vector<ModelAnimation>& animations() const { return ensureRead().animations_; }
   /// The clip of that name, null when the file has none.
   const ModelAnimation* findAnimation(const std::string& name) const;
   /// Every node's rest transform, the pose clips are applied to.
@@ -121,6 +127,8 @@ class Model : public Asset {
     std::vector<uint32_t> indices;
   };
   void gather(int node, const Matrix4& toBakeSpace, std::vector<Run>& out) const;
+  /// Reads the file of readLater now, if it was not yet; returns this model.
+  const Model& ensureRead() const;
 
   std::vector<ModelNode> nodes_;
   std::vector<int> roots_;
@@ -132,6 +140,7 @@ class Model : public Asset {
   std::vector<int> parentsFirst_;  // every node, each after its parent
   mutable std::map<std::string, std::shared_ptr<const PartedMesh>> baked_;
   mutable std::map<std::string, std::shared_ptr<const SkinnedMesh>> bakedSkins_;
+  mutable std::string pendingPath_;  // readLater's file, until it is read
 };
 
 }  // namespace engine

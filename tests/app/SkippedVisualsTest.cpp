@@ -1,5 +1,5 @@
 // A --fast headless run leaves out what only changes the picture (particles, skid marks, skin
-// poses, the coins' spinning models), and plays the same game for it: the bot's drive of a
+// poses, the coins' spinning models, reading the model files), and plays the same game for it: the bot's drive of a
 // shipped level with a spinning obstacle and coins ends in the same state with visuals left out
 // as with them made, while a spinner that collides still turns and a coin's model stands still.
 #include <gtest/gtest.h>
@@ -12,12 +12,14 @@
 #include "app/StateHash.h"
 #include "autoplay/AutoplayBot.h"
 #include "gameplay/SkidMarks.h"
+#include "platform/character/AnimatedSkin.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "state/GameManager.h"
@@ -33,6 +35,7 @@ struct Drive {
   int mostParticles = 0;  // in the air at once, all emitters together
   int mostSkidQuads = 0;
   engine::Quaternion spinner, coinModel;  // at the end
+  bool driverModelRead = false;           // the chosen driver's model file
 };
 
 // The bot plays car stunt level 4 with the first car, as `--headless [--fast] --autoplay` would.
@@ -72,6 +75,8 @@ Drive drive(bool fast) {
     out.physicsSteps = e.time().physicsSteps;
     for (engine::GameObject* o : engine::loadedObjects(true)) {
       if (o->name() == "Spinner1") out.spinner = o->transform()->rotation();
+      if (auto* skin = o->GetComponent<engine::AnimatedSkin>(); skin && o->name() == "DriverA" && skin->model)
+        out.driverModelRead = skin->model->isRead();
       if (o->name() == "Model" && o->transform()->parent() && o->transform()->parent()->gameObject()->CompareTag("Coin"))
         out.coinModel = o->transform()->localRotation();
     }
@@ -100,6 +105,8 @@ TEST(SkippedVisuals, AFastRunLeavesThePictureOutAndPlaysTheSameGame) {
   EXPECT_EQ(skipped.mostParticles, 0);
   EXPECT_EQ(skipped.mostSkidQuads, 0);
   EXPECT_TRUE(engine::Approximately(skipped.coinModel, engine::Identity(), 1e-6f));
+  EXPECT_TRUE(drawn.driverModelRead);
+  EXPECT_FALSE(skipped.driverModelRead) << "a run that draws nothing leaves model files unread";
 }
 
 }  // namespace

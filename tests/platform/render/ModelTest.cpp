@@ -11,6 +11,7 @@
 #include <glm/gtx/string_cast.hpp>
 #include <tiny_gltf.h>
 
+#include "platform/io/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMesh.h"
@@ -504,7 +505,36 @@ TEST_F(ModelTest, ABrokenFileIsAnErrorNamingIt) {
       EXPECT_NE(what.find(path), std::string::npos) << what;
       EXPECT_NE(what.find(c.says), std::string::npos) << what;
     }
+    // Read later: a missing file is the same error at once; a broken one the same error in
+    // the log when the contents are first asked for, and then an empty model.
+    std::shared_ptr<Model> later;
+    try {
+      later = Model::readLater(path, "x");
+    } catch (const std::runtime_error& e) {
+      EXPECT_FALSE(fs::exists(path)) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      continue;
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(later->isRead());
+    EXPECT_TRUE(later->nodes().empty());
+    EXPECT_EQ(later->bake()->triangles(), 0u) << "nothing to draw";
+    EXPECT_EQ(log.count(engine::LogLevel::Error, path), 1) << "reported once, naming the file";
+    EXPECT_EQ(log.count(engine::LogLevel::Error, c.says), 1);
   }
+}
+
+TEST_F(ModelTest, AModelReadLaterHasWhatReadingItNowGives) {
+  const std::string path = write(armModel(), "arm.glb");
+  auto now = Model::read(path, "arm.glb");
+  auto later = Model::readLater(path, "arm.glb");
+  EXPECT_FALSE(later->isRead());
+  ASSERT_NE(later->bakeSkinned("Body"), nullptr) << "asking for the contents reads the file";
+  EXPECT_TRUE(later->isRead());
+  EXPECT_EQ(later->nodes().size(), now->nodes().size());
+  EXPECT_EQ(later->animations().size(), now->animations().size());
+  EXPECT_EQ(later->bakeSkinned("Body")->rest.data.vertices.size(), now->bakeSkinned("Body")->rest.data.vertices.size());
+  EXPECT_EQ(later->restPose().size(), now->restPose().size());
 }
 
 }  // namespace
