@@ -134,11 +134,16 @@ TEST_F(VehicleRaycasterTest, WheelRaysFindWhatAWorldRayFinds) {
   std::uniform_real_distribution<float> along(-2, 42), across(-2, 30), wobble(-0.3f, 0.3f);
   int hits = 0, misses = 0, ballHits = 0, meshHits = 0;
   for (int step = 0; step < 300; ++step) {
-    btVector3 centre(along(random), 0.6f, across(random));
+    // The draws in their own statements: the order a call's arguments are worked out in is the
+    // compiler's choice, and each order gives another set of rays.
+    const float x = along(random), z = across(random);
+    btVector3 centre(x, 0.6f, z);
     // Every tenth step puts a wheel on a seam of two boxes; every seventh casts one wheel far
-    // from the others (outside the gathered area).
+    // from the others (outside the gathered area); every twenty-fifth holds the first wheel
+    // over the ball, which random places alone may never meet.
     const bool onSeam = step % 10 == 0;
     if (onSeam) centre.setValue(std::round(centre.x() / 4) * 4 + 2 + 1, 0.6f, std::round(centre.z() / 4) * 4);
+    if (step % 25 == 3) centre.setValue(20 + 1, 1.2f, 4 - 1.5f);
     chassis->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), wobble(random)), centre + btVector3(0, 0.5f, 0)));
     world.updateSingleAabb(chassis);
     world.performDiscreteCollisionDetection();  // the broadphase trees change as in a step
