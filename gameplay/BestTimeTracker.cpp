@@ -12,11 +12,15 @@
 ENGINE_REGISTER_COMPONENT(BestTimeTracker)
 
 void BestTimeTracker::reflect(engine::TypeBuilder<BestTimeTracker>& t) {
-  t.field("NewBestLabel", &BestTimeTracker::NewBestLabel).field("TimeText", &BestTimeTracker::TimeText);
+  t.field("NewBestLabel", &BestTimeTracker::NewBestLabel)
+      .field("TimeText", &BestTimeTracker::TimeText)
+      .field("FinalNewBestLabel", &BestTimeTracker::FinalNewBestLabel)
+      .field("FinalTimeText", &BestTimeTracker::FinalTimeText);
 }
 
 void BestTimeTracker::Start() {
-  if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(false);
+  for (auto* label : {&NewBestLabel, &FinalNewBestLabel})
+    if (engine::GameObject* o = label->get()) o->SetActive(false);
 }
 
 void BestTimeTracker::Update() {
@@ -44,9 +48,10 @@ void BestTimeTracker::recordWin() {
     engine::FileStatus saved = records.save(path);
     if (!saved) engine::Log::warning("Best time not kept: " + saved.message());
   }
-  if (engine::GameObject* label = NewBestLabel.get()) label->SetActive(newBest_);
-  if (engine::Text* text = TimeText.get()) {
-    double best = newBest_ || !before ? watch->elapsed() : before->time;
-    text->text = "TIME " + formatLevelTime(watch->elapsed()) + "   BEST " + formatLevelTime(best);
-  }
+  // Both win dialogs say it: the level's own and the final one after the last level.
+  for (auto* label : {&NewBestLabel, &FinalNewBestLabel})
+    if (engine::GameObject* o = label->get()) o->SetActive(newBest_);
+  const double best = newBest_ || !before ? watch->elapsed() : before->time;
+  for (auto* text : {&TimeText, &FinalTimeText})
+    if (engine::Text* t = text->get()) t->text = "TIME " + formatLevelTime(watch->elapsed()) + "   BEST " + formatLevelTime(best);
 }

@@ -17,6 +17,8 @@ class BestTimeTracker : public engine::Component {
  public:
   engine::Ref<engine::GameObject> NewBestLabel;  // "NEW BEST" in the win dialog; shown on a new best
   engine::Ref<engine::Text> TimeText;            // "TIME 1:02.35  BEST 0:58.10"; optional
+  engine::Ref<engine::GameObject> FinalNewBestLabel;  // the same two in the final-completion dialog
+  engine::Ref<engine::Text> FinalTimeText;            // (the last level's win); optional
 
   /// The win has been recorded (once per attempt).
   bool recorded() const { return recorded_; }

@@ -92,6 +92,22 @@ TEST(Scenario, AnalyticsAndTheEventLogFollowAPlayedLevel) {
   EXPECT_EQ(messages, logged);
 }
 
+// The last level's win ends in the final-completion dialog, which says the run's time and the
+// best and NEW BEST on a first win as the level's own win dialog does (it said neither).
+TEST(Scenario, TheLastLevelsWinDialogSaysTheTimeAndANewBest) {
+  testsupport::TempFolder dir;
+  const ScenarioRun r = runScenario(write(dir, "last.json", R"({"steps": [
+      {"level": {"mode": "career", "level": 6}},
+      {"autoplay": {"driver": 1}},
+      {"wait": {"shown": "Canvas/FinalComplete"}, "timeout": 300},
+      {"expect": {"shown": "Canvas/FinalComplete/NewBest"}},
+      {"expect": {"shown": "Canvas/FinalComplete/BestTime"}}
+    ]})"), dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  std::ifstream in(dir / "data/BestTimes.json");
+  EXPECT_TRUE(in.good()) << "the time was kept";
+}
+
 TEST(Scenario, AFailedExpectationEndsTheRunNamingTheStep) {
   testsupport::TempFolder dir;
   struct Case {

@@ -160,22 +160,26 @@ class ScreenLayoutTest : public GameRunFixture {
   }
 };
 
-// The win dialog as a player sees it after a record: the banner's rows stay up behind it.
+// The win dialogs (a level's and the last level's) as a player sees them after a record: the
+// banner's rows stay up behind them.
 TEST_F(ScreenLayoutTest, TheWordsOfTheWinDialogDoNotRunIntoEachOther) {
   const int defaultWidth = engine::Screen::width(), defaultHeight = engine::Screen::height();
   for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1920, 1200}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     engine::Screen::setSize(width, height);
-    eng->scenes().loadNow("GamePlay");
-    step(2);
-    for (const char* shown : {"Canvas/LevelVictory", "Canvas/LevelComplete", "Canvas/LevelComplete/NewBest"}) {
-      ASSERT_NE(at(shown), nullptr) << shown;
-      at(shown)->SetActive(true);
+    for (const std::string dialog : {"Canvas/LevelComplete", "Canvas/FinalComplete"}) {
+      SCOPED_TRACE(dialog);
+      eng->scenes().loadNow("GamePlay");
+      step(2);
+      for (const std::string shown : {std::string("Canvas/LevelVictory"), dialog, dialog + "/NewBest"}) {
+        ASSERT_NE(at(shown), nullptr) << shown;
+        at(shown)->SetActive(true);
+      }
+      at(dialog + "/BestTime")->GetComponent<engine::Text>()->text = "TIME 12:02.23   BEST 11:02.20";
+      at("Canvas/LineUpUi")->SetActive(false);
+      step(30);
+      EXPECT_EQ(wordsOverlapping(), "");
     }
-    at("Canvas/LevelComplete/BestTime")->GetComponent<engine::Text>()->text = "TIME 12:02.23   BEST 11:02.20";
-    at("Canvas/LineUpUi")->SetActive(false);
-    step(30);
-    EXPECT_EQ(wordsOverlapping(), "");
   }
   engine::Screen::setSize(defaultWidth, defaultHeight);
   EXPECT_EQ(errors(), "");
