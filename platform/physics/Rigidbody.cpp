@@ -24,7 +24,8 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("constraints", &Rigidbody::constraints)
-      .field("sleepThreshold", &Rigidbody::sleepThreshold);
+      .field("sleepThreshold", &Rigidbody::sleepThreshold)
+      .field("startAsleep", &Rigidbody::startAsleep);
 }
 
 Vector3 linearFreedom(RigidbodyConstraints c) {
