@@ -638,7 +638,7 @@ class Level:
                         row, col = divmod(k, 3)
                         n = count("prop")
                         self.place("Prop", f"Prop{n}", self.s_index(piece, at + row * 2.5, where), x + (col - 1) * 1.6,
-                                   0.6, extra={"scale": [1.2, 1.2, 1.2]})  # set down on the road, as it slopes: the prefab starts asleep
+                                   0.62, level=True, extra={"scale": [1.2, 1.2, 1.2]})
                 elif cmd == "spinner":
                     n = count("spinner")
                     speed = num(kw.get("speed", 45), where, "speed")

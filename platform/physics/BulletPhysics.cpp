@@ -298,14 +298,6 @@ struct BulletPhysics::Impl {
     world.addRigidBody(b.body.get(), BulletPhysics::kBodyGroup, b.children.empty() ? 0 : kAllGroups);
     b.inWorld = true;
     b.compoundDirty = false;
-    // A body set down at rest starts asleep; its gravity is set now, as the step would, so that
-    // the step does not take it for a change that wakes it.
-    if (!b.entered && rb->startAsleep && !b.kinematic && b.sleepThreshold > 0 && b.body->getLinearVelocity().isZero() &&
-        b.body->getAngularVelocity().isZero()) {
-      b.body->setGravity(rb->useGravity ? toBt(gravity) : btVector3(0, 0, 0));
-      b.body->setActivationState(ISLAND_SLEEPING);
-    }
-    b.entered = true;
   }
 
   // ---- colliders ----

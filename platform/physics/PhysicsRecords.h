@@ -55,7 +55,6 @@ class BodyRecord {
   std::vector<ColliderRecord*> children;  // solid colliders, in compound order
   bool inWorld = false;
   bool compoundDirty = true;
-  bool entered = false;  // has been in the world since the body was enabled (startAsleep acts on entry)
 
   // Values last handed to Bullet, to notice gameplay changes.
   float mass = -1;

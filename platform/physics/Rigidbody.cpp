@@ -24,8 +24,7 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
       .field("constraints", &Rigidbody::constraints)
-      .field("sleepThreshold", &Rigidbody::sleepThreshold)
-      .field("startAsleep", &Rigidbody::startAsleep);
+      .field("sleepThreshold", &Rigidbody::sleepThreshold);
 }
 
 Vector3 linearFreedom(RigidbodyConstraints c) {

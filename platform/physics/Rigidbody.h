@@ -63,11 +63,6 @@ class Rigidbody : public Component {
   /// falls asleep: it costs nothing until something hits it or game code pushes, moves or
   /// speeds it. 0: never sleeps (bodies that game code drives through Bullet directly).
   float sleepThreshold = 0.005f;
-  /// Enters the world asleep, where it was placed, and costs nothing until something hits it or
-  /// game code pushes, moves or speeds it (a prop set down at rest on the road). Only a dynamic
-  /// body that may sleep (sleepThreshold above 0) starts asleep; one placed in the air hangs there
-  /// until woken.
-  bool startAsleep = false;
 
   static void reflect(TypeBuilder<Rigidbody>& t);
   std::string validate() const override;

@@ -318,58 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-// startAsleep: a body that may sleep enters the world asleep where it was set; one that may not
-// (kinematic, no threshold, already moving) enters awake.
-struct StartCase {
-  const char* name;
-  float height;
-  std::function<void(Rigidbody&)> setUp;
-  bool asleep;
-};
-
-class StartAsleepTest : public PhysicsTest, public ::testing::WithParamInterface<StartCase> {};
-
-TEST_P(StartAsleepTest, EntersAsleepOnlyWhenItMaySleep) {
-  staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
-  GameObject* crate = bodyBox("Crate", {0, GetParam().height, 0}, {1, 1, 1}, 40.0f);
-  auto* rb = crate->GetComponent<Rigidbody>();
-  rb->startAsleep = true;
-  GetParam().setUp(*rb);
-  steps(30);
-  EXPECT_EQ(rb->IsSleeping(), GetParam().asleep);
-  if (GetParam().asleep)
-    EXPECT_EQ(crate->transform()->position(), Vector3(0, GetParam().height, 0)) << "not moved, not settled";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartAsleepTest,
-    ::testing::Values(StartCase{"on the ground", 0.5f, [](Rigidbody&) {}, true},
-                      StartCase{"in the air, hangs until woken", 3.0f, [](Rigidbody&) {}, true},
-                      StartCase{"kinematic", 0.5f, [](Rigidbody& rb) { rb.isKinematic = true; }, false},
-                      StartCase{"never sleeps", 0.5f, [](Rigidbody& rb) { rb.sleepThreshold = 0; }, false},
-                      StartCase{"given a speed first", 0.5f, [](Rigidbody& rb) { rb.setVelocity({0, 0, 2}); }, false}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
-
-TEST_F(RigidbodyTest, ABodyStartedAsleepWakesWhenHit) {
-  staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
-  GameObject* crate = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 20.0f);
-  auto* rb = crate->GetComponent<Rigidbody>();
-  rb->startAsleep = true;
-  steps(2);
-  ASSERT_TRUE(rb->IsSleeping());
-  GameObject* ball = bodyBox("Ball", {-3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 40.0f);
-  ball->GetComponent<Rigidbody>()->useGravity = false;
-  ball->GetComponent<Rigidbody>()->setVelocity({8, 0, 0});
-  steps(60);
-  EXPECT_FALSE(rb->IsSleeping());
-  EXPECT_GT(crate->transform()->position().x, 0.2f);
-}
-
 TEST_F(RigidbodyTest, ABodyWithNoSleepThresholdStaysAwake) {
   staticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
   auto* rb = bodyBox("Chassis", {0, 0.5f, 0}, {1, 1, 1}, 40.0f)->GetComponent<Rigidbody>();
