@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include "support/LevelInWindow.h"
 #include "support/XvfbRunner.h"
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "app/LevelChoice.h"
-#include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
-#include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
-#include "platform/io/QualitySettings.h"
-#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/window/GLRenderer.h"
 #include "platform/window/Screenshot.h"
-#include "platform/window/WindowSession.h"
 
 using namespace engine;
 
@@ -29,38 +20,20 @@ namespace {
 
 TEST(FogCullTest, TheNightLevelDrawsTheSamePictureWithoutWhatItsFogHides) {
   XVFB_TEST_PRELUDE();
-  ::setenv("ALSOFT_DRIVERS", "null", 0);
-  testsupport::TempFolder data;
-  DataFolder::configure({data.path(), data.path() + "/config"});
-  const int keptLevel = QualitySettings::GetQualityLevel();
   {
-    Engine engine;
-    app::Options options;
-    app::installSystems(engine, options);
-    WindowOptions window = WindowOptions::unpaced();
-    WindowSession session(engine, window);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    testsupport::LevelInWindow level;
     app::LevelChoice choice;
     choice.level = 2;
-    ASSERT_EQ(app::enterLevel(engine, choice), "");
-    auto* controller = GameObject::FindObjectOfType<GamePlayController>();
-    ASSERT_NE(controller, nullptr);
-    ASSERT_EQ(controller->skyBoxes.size(), 3u);
-    QualitySettings::SetQualityLevel(1);
-    for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);  // the level starts and picks a sky
-    RenderSettings::setSkybox(controller->skyBoxes[2]);      // the night: its light and fog follow
+    ASSERT_EQ(level.open(choice, 1), "");
+    WindowSession& session = level.session();
+    ASSERT_EQ(level.controller().skyBoxes.size(), 3u);
+    RenderSettings::setSkybox(level.controller().skyBoxes[2]);  // the night: its light and fog follow
     for (int i = 0; i < 5; ++i) session.frame(1.0f / 60);
     ASSERT_TRUE(RenderSettings::current().fog);
     ASSERT_LT(RenderSettings::current().fogEndDistance, 500) << "not the night's short fog";
-    auto* route = GameObject::FindObjectOfType<LevelRoute>();
-    ASSERT_NE(route, nullptr);
-    for (Camera* c : Camera::allCameras()) c->setEnabled(false);
-    GameObject* eye = GameObject::Create("Eye");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 60;
-    camera->farClipPlane = 1000;
-    GLRenderer& renderer = *session.renderer();
+    LevelRoute* route = &level.route();
+    GameObject* eye = level.ownCamera(60);
+    GLRenderer& renderer = level.renderer();
     int fogged = 0;
     // Looking along the route from its start, a third and two thirds of the way.
     for (size_t point : {size_t{0}, route->Points.size() / 3, 2 * route->Points.size() / 3}) {
@@ -93,8 +66,6 @@ TEST(FogCullTest, TheNightLevelDrawsTheSamePictureWithoutWhatItsFogHides) {
     }
     EXPECT_GT(fogged, 0) << "no far piece was left out";
   }
-  QualitySettings::SetQualityLevel(keptLevel);
-  DataFolder::configure({});
 }
 
 }  // namespace

@@ -9,21 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include "support/LevelInWindow.h"
 #include "support/XvfbRunner.h"
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "app/LevelChoice.h"
-#include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
-#include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
-#include "platform/io/QualitySettings.h"
-#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/window/GLRenderer.h"
 #include "platform/window/Screenshot.h"
-#include "platform/window/WindowSession.h"
 
 using namespace engine;
 
@@ -46,28 +37,15 @@ float roadBrightness(const std::vector<uint8_t>& rgba, int width, int height) {
 
 TEST(LoopLightTest, TheRoadOverheadInALoopIsLitLikeTheRoadBelow) {
   XVFB_TEST_PRELUDE();
-  ::setenv("ALSOFT_DRIVERS", "null", 0);
-  testsupport::TempFolder data;
-  DataFolder::configure({data.path(), data.path() + "/config"});
-  const int keptLevel = QualitySettings::GetQualityLevel();
   {
-    Engine engine;
-    app::Options options;
-    app::installSystems(engine, options);
-    WindowOptions window = WindowOptions::unpaced();
-    WindowSession session(engine, window);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    testsupport::LevelInWindow level;
     app::LevelChoice choice;
     choice.mode = CurrentMode::CarStuntMode;
     choice.level = 1;
-    ASSERT_EQ(app::enterLevel(engine, choice), "");
-    auto* controller = GameObject::FindObjectOfType<GamePlayController>();
-    ASSERT_NE(controller, nullptr);
-    QualitySettings::SetQualityLevel(1);
-    for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);
-    auto* route = GameObject::FindObjectOfType<LevelRoute>();
-    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(level.open(choice, 1), "");
+    WindowSession& session = level.session();
+    GamePlayController* controller = &level.controller();
+    LevelRoute* route = &level.route();
     // The loop's top: the route's highest point; the road there faces down.
     size_t top = 0;
     for (size_t i = 0; i < route->Points.size(); ++i)
@@ -75,11 +53,7 @@ TEST(LoopLightTest, TheRoadOverheadInALoopIsLitLikeTheRoadBelow) {
     const Vector3 overhead = route->worldPosition(top);
     const Vector3 ground = route->worldPosition(2);
     ASSERT_GT(overhead.y - ground.y, 8) << "no loop on this level's route";
-    for (Camera* c : Camera::allCameras()) c->setEnabled(false);
-    GameObject* eye = GameObject::Create("Eye");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 30;
-    camera->farClipPlane = 1000;
+    GameObject* eye = level.ownCamera(30);
     const char* skies[] = {"day", "dusk", "night"};
     for (size_t sky = 0; sky < controller->skyBoxes.size(); ++sky) {
       SCOPED_TRACE(skies[std::min(sky, size_t{2})]);
@@ -98,8 +72,6 @@ TEST(LoopLightTest, TheRoadOverheadInALoopIsLitLikeTheRoadBelow) {
       EXPECT_GE(below, 0.35f * above) << "from below " << below << ", from above " << above;
     }
   }
-  QualitySettings::SetQualityLevel(keptLevel);
-  DataFolder::configure({});
 }
 
 }  // namespace

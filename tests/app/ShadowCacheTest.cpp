@@ -8,22 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
+#include "support/LevelInWindow.h"
 #include "support/XvfbRunner.h"
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "app/LevelChoice.h"
-#include "gameplay/GamePlayController.h"
 #include "gameplay/LevelRoute.h"
-#include "platform/core/Core.h"
-#include "platform/io/DataFolder.h"
-#include "platform/io/QualitySettings.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/window/GLRenderer.h"
 #include "platform/window/Screenshot.h"
-#include "platform/window/WindowSession.h"
 
 using namespace engine;
 
@@ -58,37 +49,19 @@ Pictures drawBothWays(WindowSession& session, GLRenderer& renderer) {
 
 TEST(ShadowCacheTest, PicturesFromTheKeptStaticShadowMatchThoseDrawnAnew) {
   XVFB_TEST_PRELUDE();
-  ::setenv("ALSOFT_DRIVERS", "null", 0);
-  testsupport::TempFolder data;
-  DataFolder::configure({data.path(), data.path() + "/config"});
-  const int keptLevel = QualitySettings::GetQualityLevel();
   {
-    Engine engine;
-    app::Options options;
-    app::installSystems(engine, options);
-    WindowOptions window = WindowOptions::unpaced();
-    WindowSession session(engine, window);
-    std::string error;
-    ASSERT_TRUE(session.open(error)) << error;
+    testsupport::LevelInWindow level;
     app::LevelChoice choice;
     choice.level = 2;
-    ASSERT_EQ(app::enterLevel(engine, choice), "");
-    auto* controller = GameObject::FindObjectOfType<GamePlayController>();
-    ASSERT_NE(controller, nullptr);
-    ASSERT_FALSE(controller->skyBoxes.empty());
-    QualitySettings::SetQualityLevel(1);
-    for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);  // the level starts and picks a sky
-    RenderSettings::setSkybox(controller->skyBoxes[0]);      // the day, with the sharpest shadows
+    ASSERT_EQ(level.open(choice, 1), "");
+    WindowSession& session = level.session();
+    ASSERT_FALSE(level.controller().skyBoxes.empty());
+    RenderSettings::setSkybox(level.controller().skyBoxes[0]);  // the day, with the sharpest shadows
     for (int i = 0; i < 5; ++i) session.frame(1.0f / 60);
-    auto* route = GameObject::FindObjectOfType<LevelRoute>();
-    ASSERT_NE(route, nullptr);
+    LevelRoute* route = &level.route();
     ASSERT_GE(route->Points.size(), 2u);
-    for (Camera* c : Camera::allCameras()) c->setEnabled(false);
-    GameObject* eye = GameObject::Create("Eye");
-    auto* camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 60;
-    camera->farClipPlane = 1000;
-    GLRenderer& renderer = *session.renderer();
+    GameObject* eye = level.ownCamera(60);
+    GLRenderer& renderer = level.renderer();
     auto lookFrom = [&](const Vector3& here, const Vector3& ahead) {
       eye->transform()->setPosition(here + Vector3(0, 4, 0));
       Vector3 flat = glm::normalize(Vector3(ahead.x - here.x, 0, ahead.z - here.z));
@@ -138,8 +111,6 @@ TEST(ShadowCacheTest, PicturesFromTheKeptStaticShadowMatchThoseDrawnAnew) {
     EXPECT_GT(largestDifference(before, p.fresh), 0) << "the piece taken away changed nothing";
     EXPECT_EQ(largestDifference(p.kept, p.fresh), 0);
   }
-  QualitySettings::SetQualityLevel(keptLevel);
-  DataFolder::configure({});
 }
 
 }  // namespace
