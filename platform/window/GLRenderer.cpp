@@ -302,7 +302,7 @@ void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, s
   shadowMap_.end(w, h, framebuffer);
 }
 
-void GLRenderer::setSurface(const RenderFrame& frame, const Prepared& p, bool shadowed) {
+void GLRenderer::setSurface(const Prepared& p, bool shadowed) {
   const Material* m = p.material;
   static const Material fallback("Default");
   if (!m) m = &fallback;
@@ -395,7 +395,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
   std::vector<Prepared> farCopies;
   farCopies.reserve(items.size());  // never moves: the lists point into it
   collectVisible(view, viewProj, items, farCopies, opaque, seeThrough);
-  drawOpaque(frame, opaque, shadowed);
+  drawOpaque(opaque, shadowed);
   // The sky after the opaque surfaces: only the gaps they left are shaded.
   if (view.clearFlags == Camera::ClearFlags::Skybox) {
     drawSky(frame, viewProj, view.position);
@@ -406,7 +406,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
     drawStrips(frame, view, viewProj);
     surface_ = nullptr;
   }
-  drawSeeThrough(frame, seeThrough, shadowed);
+  drawSeeThrough(seeThrough, shadowed);
   drawParticles(frame, view, viewProj);
   glFrontFace(GL_CCW);
 }
@@ -537,7 +537,7 @@ void GLRenderer::collectVisible(const RenderView& view, const Matrix4& viewProj,
   });
 }
 
-void GLRenderer::drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed) {
+void GLRenderer::drawOpaque(const std::vector<const Prepared*>& opaque, bool shadowed) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -546,7 +546,7 @@ void GLRenderer::drawOpaque(const RenderFrame& frame, const std::vector<const Pr
   for (const Prepared* p : opaque) {
     // The meshes wind clockwise on screen in this left-handed world; a mirrored one the other way.
     glFrontFace(p->mirrored ? GL_CCW : GL_CW);
-    setSurface(frame, *p, shadowed);
+    setSurface(*p, shadowed);
     glBindVertexArray(p->mesh->vao);
     drawRun(*p);
     ++stats_.drawCalls;
@@ -554,7 +554,7 @@ void GLRenderer::drawOpaque(const RenderFrame& frame, const std::vector<const Pr
   }
 }
 
-void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed) {
+void GLRenderer::drawSeeThrough(const std::vector<const Prepared*>& seeThrough, bool shadowed) {
   if (seeThrough.empty()) return;
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -562,7 +562,7 @@ void GLRenderer::drawSeeThrough(const RenderFrame& frame, const std::vector<cons
     bool additive = p->material && p->material->shader == Material::Shader::Additive;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glFrontFace(p->mirrored ? GL_CCW : GL_CW);
-    setSurface(frame, *p, shadowed);
+    setSurface(*p, shadowed);
     glBindVertexArray(p->mesh->vao);
     drawRun(*p);
     ++stats_.drawCalls;

@@ -77,8 +77,8 @@ class GLRenderer final : public RenderBackend {
   void collectVisible(const RenderView& view, const Matrix4& viewProj, const std::vector<Prepared>& items,
                       std::vector<Prepared>& farCopies, std::vector<const Prepared*>& opaque,
                       std::vector<const Prepared*>& seeThrough);
-  void drawOpaque(const RenderFrame& frame, const std::vector<const Prepared*>& opaque, bool shadowed);
-  void drawSeeThrough(const RenderFrame& frame, const std::vector<const Prepared*>& seeThrough, bool shadowed);
+  void drawOpaque(const std::vector<const Prepared*>& opaque, bool shadowed);
+  void drawSeeThrough(const std::vector<const Prepared*>& seeThrough, bool shadowed);
   // Also marks the items whose bounds reach into the map (the others look no shadow up).
   void drawShadows(const RenderFrame& frame, const RenderView& view, std::vector<Prepared>& items,
                    unsigned framebuffer, int w, int h);
@@ -88,7 +88,7 @@ class GLRenderer final : public RenderBackend {
   void useParticleProgram(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
-  void setSurface(const RenderFrame& frame, const Prepared& item, bool shadowed);
+  void setSurface(const Prepared& item, bool shadowed);
   // The surface program for this frame's quality and fog with the item's shadow filter,
   // lighting and texture (or none: plain colour), in use and with this view's uniforms set.
   GLShader& useSurface(int shadowTaps, bool lit, bool textured);
