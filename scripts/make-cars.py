@@ -332,11 +332,14 @@ def player_car(m):
                             "checkpointFx": "checkpointFx", "hitFx": "hitFx", "WoohoFx": "woohoFx"}},
                 {"component": "CarUserControl", "fields": {"controls": "controlls"}},
                 # Out of the car the player walks (and the car, without its controls, takes no
-                # input); seated again, the player drives.
+                # input); seated again, the player drives. The walking controls bring a pause
+                # button of their own to where the heads-up display has its, which goes meanwhile.
                 {"component": "AIVehicle",
                  "fields": {"onEmpty": [{"target": "controlls", "method": "SetActive", "arg": False},
+                                        {"target": "hudPause", "method": "SetActive", "arg": False},
                                         {"target": "walkControls", "method": "SetActive", "arg": True}],
                             "onDriven": [{"target": "walkControls", "method": "SetActive", "arg": False},
+                                         {"target": "hudPause", "method": "SetActive", "arg": True},
                                          {"target": "controlls", "method": "SetActive", "arg": True}]}},
                 {"component": "BarrelRoller", "fields": {"playerCam": "rig"}}]}
 

@@ -375,6 +375,9 @@ TEST_P(GettingOutTest, InTheShippedLevelLeavesTheDriverOnFootBesideTheCar) {
   EXPECT_EQ(empty->vehicleStatus, AIVehicle::kEmpty);
   EXPECT_FALSE(shown("Canvas/Controlls")) << "the car takes no input";
   EXPECT_TRUE(shown("Canvas/WalkControls"));
+  // One pause button on foot: the walking controls' own, without the heads-up display's under it.
+  EXPECT_TRUE(shown("Canvas/WalkControls/Pause"));
+  EXPECT_FALSE(shown("Canvas/Hud/Pause")) << "two pause buttons, one drawn over the other";
   EXPECT_TRUE(at("CharacterCam")->GetComponent<engine::Camera>()->enabled()) << "the walking camera is back";
   EXPECT_TRUE(seat->sitZone.get()->activeSelf()) << "the car can be boarded again";
   EXPECT_LT(engine::Angle(seat->door.get()->transform()->localRotation(), engine::Identity()), 1.0f)
@@ -419,6 +422,7 @@ TEST_P(GettingOutTest, InTheShippedLevelLeavesTheDriverOnFootBesideTheCar) {
   EXPECT_EQ(empty->vehicleStatus, AIVehicle::kDriven);
   EXPECT_TRUE(shown("Canvas/Controlls")) << "the player drives again";
   EXPECT_FALSE(shown("Canvas/WalkControls"));
+  EXPECT_TRUE(shown("Canvas/Hud/Pause")) << "the heads-up display's pause button is back";
   EXPECT_EQ(driver->transform()->parent(), car->transform());
   EXPECT_EQ(errors(), "");
 }
@@ -507,8 +511,12 @@ TEST_F(DriverLooksTest, TheLineUpShowsEachDriverAndItsNeighboursWhole) {
       EXPECT_GE(seen.lo.y, 0) << "driver " << i;
       EXPECT_LE(seen.hi.y, height) << "driver " << i;
       const float middle = (seen.lo.x + seen.hi.x) / 2;
-      if (i > stop) EXPECT_GT(middle, 0.6f * width) << "the next driver, " << i << ", stands on the right";
-      if (i < stop) EXPECT_LT(middle, 0.4f * width) << "the previous driver, " << i << ", stands on the left";
+      if (i > stop) {
+        EXPECT_GT(middle, 0.6f * width) << "the next driver, " << i << ", stands on the right";
+      }
+      if (i < stop) {
+        EXPECT_LT(middle, 0.4f * width) << "the previous driver, " << i << ", stands on the left";
+      }
     }
   }
   EXPECT_EQ(errors(), "");
