@@ -2,11 +2,6 @@
 
 namespace engine {
 
-ObjectTable& ObjectTable::instance() {
-  static ObjectTable table;
-  return table;
-}
-
 ObjectId ObjectTable::add(Object* object) {
   uint32_t index;
   if (!free_.empty()) {
@@ -39,12 +34,6 @@ bool ObjectTable::adopt(Object& object, ObjectId reserved) {
   slot.object = &object;
   object.id_ = reserved;
   return true;
-}
-
-Object* ObjectTable::resolve(ObjectId id) const {
-  if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 Object::Object() : id_(ObjectTable::instance().add(this)) {}

@@ -20,7 +20,11 @@ class Object;
 /// that outlived its object no longer resolves.
 class ObjectTable {
  public:
-  static ObjectTable& instance();
+  // In the header, with resolve: every Ref is read through them, many times a frame.
+  static ObjectTable& instance() {
+    static ObjectTable table;
+    return table;
+  }
   ObjectId add(Object* object);
   void remove(ObjectId id);
   /// An id that resolves to nothing until an object adopts it (see adopt); released with
@@ -30,7 +34,11 @@ class ObjectTable {
   /// a live reservation. Call it before anything has kept the object's first id.
   bool adopt(Object& object, ObjectId reserved);
   /// The object with this id, or null once it has been freed.
-  Object* resolve(ObjectId id) const;
+  Object* resolve(ObjectId id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
  private:
   struct Slot {
