@@ -171,7 +171,7 @@ TEST_F(ScreenLayoutTest, TheWordsOfTheWinDialogDoNotRunIntoEachOther) {
       SCOPED_TRACE(dialog);
       eng->scenes().loadNow("GamePlay");
       step(2);
-      for (const std::string shown : {std::string("Canvas/LevelVictory"), dialog, dialog + "/NewBest"}) {
+      for (const std::string& shown : {std::string("Canvas/LevelVictory"), dialog, dialog + "/NewBest"}) {
         ASSERT_NE(at(shown), nullptr) << shown;
         at(shown)->SetActive(true);
       }
