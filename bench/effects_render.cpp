@@ -10,13 +10,12 @@
 // thread; "particles" and "draws" what the renderer drew in the last frame.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
@@ -37,13 +36,6 @@
 namespace {
 
 using namespace engine;
-
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 // The car's effects held at their bounds, frame after frame.
 class FullEffects {
@@ -129,12 +121,12 @@ void BM_EffectsRender(benchmark::State& state) {
   eye->transform()->setRotation(LookRotation(target - eye->transform()->position(), Vec3::up));
   std::unique_ptr<FullEffects> full;
   if (effects) full = std::make_unique<FullEffects>(car);
-  double cpuStart = processCpuSeconds();
+  double cpuStart = benchsupport::processCpuSeconds();
   for (auto _ : state) {
     if (full) full->topUp();
     session.frame(1.0f / 60);
   }
-  double cpu = processCpuSeconds() - cpuStart;
+  double cpu = benchsupport::processCpuSeconds() - cpuStart;
   const GLRenderer::Stats& stats = session.renderer()->lastStats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());

@@ -6,13 +6,12 @@
 // rasterises on its own threads).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/RenderBenchMain.h"
 #include "platform/core/Core.h"
 #include "platform/io/QualitySettings.h"
@@ -113,13 +112,6 @@ void buildScene() {
   image->setFillAmount(0.6f);
 }
 
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
 void BM_FrameRender(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (start it under xvfb-run)");
@@ -140,9 +132,9 @@ void BM_FrameRender(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 30; ++i) session.frame(1.0f / 60);  // warm up: shaders, meshes, shadow map
-  double cpuStart = processCpuSeconds();
+  double cpuStart = benchsupport::processCpuSeconds();
   for (auto _ : state) session.frame(1.0f / 60);
-  double cpu = processCpuSeconds() - cpuStart;
+  double cpu = benchsupport::processCpuSeconds() - cpuStart;
   const GLRenderer::Stats& stats = session.renderer()->lastStats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());

@@ -12,14 +12,13 @@
 // STUNTCAR_BENCH_SKY ("1" dusk, "2" night) picks another.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
@@ -37,13 +36,6 @@
 namespace {
 
 using namespace engine;
-
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 // A camera 4 m above the route and 9 m behind the point it looks at, moving 20 m a second.
 class RouteFlight {
@@ -125,12 +117,12 @@ void BM_LevelRender(benchmark::State& state) {
   RouteFlight flight(*route);
   int frame = 0;
   const int shadowDrawsStart = session.renderer()->shadowMap().staticDraws();
-  double cpuStart = processCpuSeconds();
+  double cpuStart = benchsupport::processCpuSeconds();
   for (auto _ : state) {
     flight.place(eye->transform(), static_cast<float>(frame++) / 60.0f);
     session.frame(1.0f / 60);
   }
-  double cpu = processCpuSeconds() - cpuStart;
+  double cpu = benchsupport::processCpuSeconds() - cpuStart;
   const GLRenderer::Stats& stats = session.renderer()->lastStats();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());

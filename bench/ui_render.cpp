@@ -15,8 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -26,6 +24,7 @@
 #include "app/LevelChoice.h"
 #include "autoplay/AutoplayBot.h"
 #include "gameplay/LevelStopwatch.h"
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/BenchDataFolder.h"
 #include "bench/support/RenderBenchMain.h"
 #include "platform/core/Core.h"
@@ -39,13 +38,6 @@
 namespace {
 
 using namespace engine;
-
-double processCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 enum class Screen { Race, MainMenu, LevelSelection };
 
@@ -124,9 +116,9 @@ void BM_UIRender(benchmark::State& state) {
       glFinish();
       uiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
-    double cpuStart = processCpuSeconds();
+    double cpuStart = benchsupport::processCpuSeconds();
     for (auto _ : state) session.frame(1.0f / 60);
-    double cpu = processCpuSeconds() - cpuStart;
+    double cpu = benchsupport::processCpuSeconds() - cpuStart;
     if (timeUI) state.counters["ui_ms"] = uiSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["process_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
