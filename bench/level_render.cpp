@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/support/ProcessCpu.h"
-#include "bench/support/BenchDataFolder.h"
+#include "bench/support/GameWindow.h"
 #include "bench/support/RenderBenchMain.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -64,26 +64,15 @@ class RouteFlight {
 };
 
 void BM_LevelRender(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display (start it under xvfb-run)");
-    return;
-  }
   int quality = static_cast<int>(state.range(0));
-  benchsupport::BenchDataFolder data;
-  if (!data.ready()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  Engine engine;
-  app::Options options;
-  app::installSystems(engine, options);
-  WindowOptions window = WindowOptions::unpaced();
-  WindowSession session(engine, window);
-  std::string error;
-  if (!session.open(error)) {
+  benchsupport::GameWindow game;
+  std::string error = game.open();
+  if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
+  Engine& engine = game.engine();
+  WindowSession& session = game.session();
   app::LevelChoice choice;
   choice.level = 2;
   if (const char* pick = std::getenv("STUNTCAR_BENCH_LEVEL")) {

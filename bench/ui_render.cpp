@@ -25,7 +25,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "gameplay/LevelStopwatch.h"
 #include "bench/support/ProcessCpu.h"
-#include "bench/support/BenchDataFolder.h"
+#include "bench/support/GameWindow.h"
 #include "bench/support/RenderBenchMain.h"
 #include "platform/core/Core.h"
 #include "platform/io/QualitySettings.h"
@@ -56,33 +56,23 @@ std::string enter(Engine& engine, Screen screen) {
 }
 
 void BM_UIRender(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display (start it under xvfb-run)");
-    return;
-  }
   auto screen = static_cast<Screen>(state.range(0));
   bool withUI = state.range(1) != 0;
   bool timeUI = state.range(1) >= 3;
   bool layered = state.range(1) == 2 || state.range(1) == 4;
   int quality = static_cast<int>(state.range(2));
-  benchsupport::BenchDataFolder data;
-  if (!data.ready()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
   {
-    Engine engine;
-    app::Options options;
-    app::installSystems(engine, options);
+    benchsupport::GameWindow game;
     // The race is driven by the bot, as a player would drive it: the HUD counts and moves.
-    if (screen == Screen::Race) engine.addSystem(std::make_unique<autoplay::AutoplayBot>(autoplay::BotSettings{}));
-    WindowOptions window = WindowOptions::unpaced();
-    WindowSession session(engine, window);
-    std::string error;
-    if (!session.open(error)) {
+    std::string error = game.open([&](Engine& engine) {
+      if (screen == Screen::Race) engine.addSystem(std::make_unique<autoplay::AutoplayBot>(autoplay::BotSettings{}));
+    });
+    if (!error.empty()) {
       state.SkipWithError(error.c_str());
       return;
     }
+    Engine& engine = game.engine();
+    WindowSession& session = game.session();
     error = enter(engine, screen);
     if (!error.empty()) {
       state.SkipWithError(error.c_str());
