@@ -151,7 +151,7 @@ void CarDetector::onCoin(GameObject* coin) {
   engine::Transform* t = coin->transform();
   if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
   if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(true);
-  if (SaveData::Instance) SaveData::Instance->Coins += 1;
+  if (SaveData::Instance) SaveData::Instance->AddCoins(1);
   if (auto* level = sceneController<_GameController>()) level->UpdateCoins();
   // Each coin goes 0.5 s after its own pick-up, however many follow within that time.
   StartCoroutine(DisableCoinLater(coin));

@@ -451,7 +451,7 @@ void _GameController::GiveRewards() {
     show(L_reward, std::to_string(reward));
     show(B_reward, std::to_string(bonus));
     show(T_reward, std::to_string(total));
-    if (SaveData::Instance) SaveData::Instance->Coins += total;
+    if (SaveData::Instance) SaveData::Instance->AddCoins(total);
   }
   saveProgress();
 }
@@ -561,7 +561,7 @@ void _GameController::DoubleReward() {
   takeReward(&_GameController::DoubleReward);
   if (engine::Button* b = Game_Elements.DoubleRewardBtn.get()) b->gameObject()->SetActive(false);
   show(T_reward, std::to_string(2 * total));
-  if (SaveData::Instance) SaveData::Instance->Coins += total;
+  if (SaveData::Instance) SaveData::Instance->AddCoins(total);
   saveProgress();
   StartCoroutine(AudioReset());
 }

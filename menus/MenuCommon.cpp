@@ -36,7 +36,7 @@ void RestartMenuAudio(const std::vector<engine::Ref<engine::AudioSource>>& mainA
 }
 
 void GrantFreeCoins() {
-  SaveData::Instance->Coins += kFreeCoins;
+  SaveData::Instance->AddCoins(kFreeCoins);
   SaveLoad::SaveProgress();  // a reward is kept at once, like a purchase
 }
 

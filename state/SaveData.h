@@ -31,6 +31,10 @@ class SaveData {
 
   bool operator==(const SaveData&) const = default;
 
+  /// Adds `amount` to the coin balance, held at the ends of its 32-bit range: a balance near the
+  /// top that earns more stays at the top instead of wrapping round to a large debt.
+  void AddCoins(int64_t amount);
+
   /// The record in use. Holders of the old record keep it alive when it is replaced.
   static std::shared_ptr<SaveData> Instance;
 

@@ -11,7 +11,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager_Admob.h"
+#include "gameplay/CarDetector.h"
+#include "platform/physics/Collider.h"
 #include "gameplay/LevelRoute.h"
+#include "menus/MenuCommon.h"
 #include "tests/app/PlaythroughFixture.h"
 #include "support/RouteFollower.h"
 
@@ -177,6 +180,40 @@ TEST_F(LevelOutcomePlayTest, DoubleRewardPaysOnceAfterAVideoClosedEarly) {
   EXPECT_EQ(level->T_reward->text, std::to_string(2 * level->total));
   EXPECT_FALSE(shown("Canvas/LevelComplete/DoubleReward"));
   EXPECT_EQ(savedCoins(), paid + level->total) << "the doubled payout is written at once";
+}
+
+// A balance at the top of the coin range stays there, in memory and on disk, whatever pays
+// into it: the level's payout, its doubling after a video, a coin picked up on the road and the
+// menus' free coins. Before, each of them wrapped the balance round to about minus two billion.
+TEST_F(LevelOutcomePlayTest, ABalanceAtTheTopOfTheRangeStaysThereWhenMoreIsPaid) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  _GameController* level = startWithAds(CurrentMode::CareerMode, 1);
+  SaveData::Instance->Coins = kTop - 5;
+  winByReports(level);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SaveData::Instance->Coins, kTop) << "the payout";
+  EXPECT_EQ(savedCoins(), kTop);
+  tap("Canvas/LevelComplete/DoubleReward");
+  watchToTheEnd();
+  EXPECT_EQ(SaveData::Instance->Coins, kTop) << "the doubled payout";
+  EXPECT_EQ(savedCoins(), kTop);
+
+  startLevel(CurrentMode::CareerMode, 1);
+  engine::Collider* coin = nullptr;
+  for (GameObject* o : engine::loadedObjects(false))
+    if (o->CompareTag("Coin") && o->GetComponent<engine::Collider>()) coin = o->GetComponent<engine::Collider>();
+  ASSERT_NE(coin, nullptr);
+  CarDetector* detector = nullptr;
+  for (GameObject* o : engine::loadedObjects(false))
+    if (!detector) detector = o->GetComponent<CarDetector>();
+  ASSERT_NE(detector, nullptr);
+  detector->OnTriggerEnter(coin);  // as the car's trigger contact with the coin does
+  EXPECT_EQ(SaveData::Instance->Coins, kTop) << "a coin picked up";
+
+  menus::GrantFreeCoins();
+  EXPECT_EQ(SaveData::Instance->Coins, kTop) << "the free coins";
+  EXPECT_EQ(savedCoins(), kTop);
+  EXPECT_EQ(errors(), "");
 }
 
 // A level lost on time and revived with +3 CHANCES gets its clock back: it runs from the full
