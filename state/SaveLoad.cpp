@@ -59,6 +59,26 @@ bool keepBadCopy(const std::string& path, const std::string& text) {
   return true;
 }
 
+// Values no game ever writes, which a file with a good digest can still hold (the level counters
+// are outside the digest; a balance may have been written by an older build that let it wrap
+// round): each is brought to the nearest value the game can play with, and the log says so.
+// Returns whether anything changed.
+bool holdWithinRange(SaveData& record, const std::string& path) {
+  bool changed = false;
+  auto atLeast = [&](int32_t& value, int32_t lowest, const char* field, const char* meaning) {
+    if (value >= lowest) return;
+    Log::warning("Save file " + path + ": \"" + field + "\" is " + std::to_string(value) + ", below " +
+                 std::to_string(lowest) + "; " + meaning);
+    value = lowest;
+    changed = true;
+  };
+  atLeast(record.CareerLevel, 1, "CareerLevel", "career level 1 is playable");
+  atLeast(record.FreeLevel, 1, "FreeLevel", "free level 1 is playable");
+  atLeast(record.CarStuntLevel, 1, "CarStuntLevel", "car stunt level 1 is playable");
+  atLeast(record.Coins, 0, "Coins", "the balance is 0");
+  return changed;
+}
+
 }  // namespace
 
 bool SaveLoad::SaveProgress() {
@@ -113,6 +133,8 @@ void SaveLoad::LoadProgress() {
       SaveProgress();
     }
     Log::warning("Save file modification detected, Resetting your progress !");
+  } else if (holdWithinRange(instance(), path)) {
+    SaveProgress();  // the file left behind loads as it is played
   }
   Log::info("Game Load Successful --> " + path);
 }

@@ -121,6 +121,58 @@ TEST_F(SaveLoadTest, DigestCoversCoinsCarsLevelAndRemoveAdsButNotTheModeCounters
   EXPECT_EQ(log.countExact("Game Load Successful --> " + savePath()), 1);
 }
 
+// A file with a good digest can still hold what no game writes: a mode counter below 1 (outside
+// the digest) locked every level of that mode, level 1 too, and a negative balance showed as a
+// debt. Each is loaded as the nearest playable value, with a warning naming the file and field;
+// the rest of the progress stays.
+TEST_F(SaveLoadTest, ValuesNoGameWritesAreLoadedAsTheNearestPlayableOneWithAWarning) {
+  struct Case {
+    const char* field;
+    int32_t value;
+    int32_t loaded;
+  };
+  const Case cases[] = {
+      {"CareerLevel", 0, 1},  {"CareerLevel", -3, 1},  {"FreeLevel", -2147483647 - 1, 1},
+      {"CarStuntLevel", 0, 1}, {"Coins", -500, 0},      {"Coins", -2147482755, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    SaveData& d = *(SaveData::Instance = std::make_shared<SaveData>());
+    d.Coins = 300;
+    d.FreeLevel = 4;
+    d.Players = {{"Hatch", false}};
+    int32_t SaveData::*field = std::string(c.field) == "CareerLevel"     ? &SaveData::CareerLevel
+                               : std::string(c.field) == "FreeLevel"     ? &SaveData::FreeLevel
+                               : std::string(c.field) == "CarStuntLevel" ? &SaveData::CarStuntLevel
+                                                                         : &SaveData::Coins;
+    d.*field = c.value;
+    ASSERT_TRUE(SaveLoad::SaveProgress());
+    SaveData expected = d;
+    expected.*field = c.loaded;
+    LogCapture log;
+    SaveData& loaded = loadFresh();
+    EXPECT_EQ(loaded.*field, c.loaded);
+    loaded.hashOfSaveData = expected.hashOfSaveData;
+    EXPECT_EQ(loaded, expected) << "nothing else changes";
+    ASSERT_EQ(log.count(LogLevel::Warning, ""), 1);
+    const std::string& line = log.lines()[0].text;
+    for (const std::string& part : {savePath(), "\"" + std::string(c.field) + "\"", std::to_string(c.value)})
+      EXPECT_NE(line.find(part), std::string::npos) << line;
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".bad")) << "nothing was lost, so nothing is set aside";
+    LogCapture again;
+    SaveData reloaded = loadFresh();
+    reloaded.hashOfSaveData = expected.hashOfSaveData;
+    EXPECT_EQ(reloaded, expected) << "the file holds what is played";
+    EXPECT_EQ(again.count(LogLevel::Warning, ""), 0);
+  }
+  // The highest value is a counter past the last level: every level of the mode is open.
+  SaveData::Instance->CareerLevel = 2147483647;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  LogCapture log;
+  EXPECT_EQ(loadFresh().CareerLevel, 2147483647);
+  EXPECT_EQ(log.count(LogLevel::Warning, ""), 0);
+}
+
 TEST_F(SaveLoadTest, ProgressSurvivesSaveAndLoad) {
   SaveData& d = *SaveData::Instance;
   d.Coins = 999;
