@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/io/Log.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
 
 namespace {
 
-bool hasName(const std::vector<PlayerStats>& saved, const std::string& name) {
-  return std::any_of(saved.begin(), saved.end(), [&](const PlayerStats& s) { return s.Name == name; });
+const PlayerStats* savedEntry(const std::vector<PlayerStats>& saved, const std::string& name) {
+  auto it = std::find_if(saved.begin(), saved.end(), [&](const PlayerStats& s) { return s.Name == name; });
+  return it == saved.end() ? nullptr : &*it;
 }
 
 bool hasName(const std::vector<PlayerValues>& configured, const std::string& name) {
@@ -19,25 +21,25 @@ bool hasName(const std::vector<PlayerValues>& configured, const std::string& nam
 
 std::vector<PlayerValues>& PlayerDataHandler::CheckSaveDataPlayers(std::vector<PlayerValues>& Players) {
   if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
-  std::vector<PlayerStats> saved = SaveData::Instance->Players;
+  const std::vector<PlayerStats>& before = SaveData::Instance->Players;
 
-  if (saved.empty()) {
-    for (const PlayerValues& car : Players) saved.push_back(PlayerStats{car.Name, car.Locked});
-  } else if (Players.size() > saved.size()) {
-    // New cars are appended in configured order; they line up only if they were added at the end.
-    for (const PlayerValues& car : Players)
-      if (!hasName(saved, car.Name)) saved.push_back(PlayerStats{car.Name, car.Locked});
-  } else if (Players.size() < saved.size()) {
-    std::erase_if(saved, [&](const PlayerStats& s) { return !hasName(Players, s.Name); });
+  // Vehicle selection unlocks a car by its position in this list, so the list is rebuilt in the
+  // configured order and each car's saved lock found by its name. Matching by position instead
+  // gave a bought car's lock to another car whenever the list changed other than at its end (a
+  // car renamed, removed or moved, or a save from another build), and the purchase was lost at
+  // the next start.
+  std::vector<PlayerStats> saved;
+  for (const PlayerValues& car : Players) {
+    const PlayerStats* entry = savedEntry(before, car.Name);
+    saved.push_back(PlayerStats{car.Name, entry ? entry->Lock : car.Locked});
   }
-  // Same count: left as it is, even when the names differ.
+  for (const PlayerStats& s : before)
+    if (!hasName(Players, s.Name))
+      engine::Log::info("Saved car '" + s.Name + "' is not among the cars of vehicle selection; it is dropped");
 
   SaveData::Instance->Players = saved;
   SaveLoad::SaveProgress();
 
-  // Vehicle selection unlocks by position, so only entries whose names line up are copied.
-  size_t common = std::min(Players.size(), saved.size());
-  for (size_t i = 0; i < common; ++i)
-    if (Players[i].Name == saved[i].Name) Players[i].Locked = saved[i].Lock;
+  for (size_t i = 0; i < Players.size(); ++i) Players[i].Locked = saved[i].Lock;
   return Players;
 }

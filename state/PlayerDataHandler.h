@@ -7,8 +7,9 @@
 
 class PlayerDataHandler {
  public:
-  /// Reconciles SaveData::Instance->Players with `Players` by name, saves, then sets each
-  /// car's Locked from the saved entry at the same position when the names there agree.
+  /// Makes SaveData::Instance->Players one entry per car of `Players`, in its order, each with
+  /// the saved lock of the entry of that name (the car's configured lock when none), drops saved
+  /// cars that are not configured, saves, and sets each car's Locked from its entry.
   /// Returns `Players` itself.
   std::vector<PlayerValues>& CheckSaveDataPlayers(std::vector<PlayerValues>& Players);
 };

@@ -290,6 +290,41 @@ TEST_F(PlaythroughTest, CoinsBuyTheLockedCoupeWhichThenDrivesTheLevel) {
   EXPECT_EQ(errors(), "");
 }
 
+// A save whose car list is not the game's (a car it no longer has, first in the list): the Coupe
+// bought with coins is still bought at the next start. Before, the purchase went to the entry
+// at the Coupe's position in the saved list, which held another car, and was lost.
+TEST_F(PlaythroughTest, ACarBoughtAfterASaveWithAnotherCarListIsStillBoughtAtTheNextStart) {
+  SaveData::Instance = std::make_shared<SaveData>();
+  SaveData::Instance->Coins = 2620;
+  SaveData::Instance->Players = {{"Old Racer", false}};
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  GameManager::Instance().Initialized = true;
+  eng->scenes().loadNow("VehicleSelection");
+  step(2);
+  tap("Canvas/Next");
+  ASSERT_TRUE(shown("Vehicles/Coupe"));
+  tap("Canvas/Buy");
+  EXPECT_EQ(SaveData::Instance->Coins, 120);
+  ASSERT_TRUE(shown("Canvas/Play"));
+
+  // The next start: the progress is read from the file again.
+  SaveData::Instance = std::make_shared<SaveData>();
+  SaveLoad::LoadProgress();
+  eng->scenes().loadNow("VehicleSelection");
+  step(2);
+  tap("Canvas/Next");
+  ASSERT_TRUE(shown("Vehicles/Coupe"));
+  EXPECT_TRUE(shown("Canvas/Play")) << "the Coupe is still bought";
+  EXPECT_FALSE(shown("Canvas/Buy"));
+  EXPECT_EQ(SaveData::Instance->Coins, 120);
+  nlohmann::json saved = savedFile();
+  ASSERT_EQ(saved["Players"].size(), 10u);
+  EXPECT_EQ(saved["Players"][0]["Name"], "Hatch");
+  EXPECT_EQ(saved["Players"][1]["Name"], "Coupe");
+  EXPECT_EQ(saved["Players"][1]["Lock"], false);
+  EXPECT_EQ(errors(), "");
+}
+
 // The pause button freezes the level behind the pause menu; resume goes on.
 TEST_F(PlaythroughTest, PauseAndResumeFromTheHud) {
   eng->scenes().loadNow("GamePlay");

@@ -30,7 +30,7 @@ std::string readFile(const std::string& path) {
 }
 
 // A save whose digest holds: 100 coins and one car the vehicle selection does not have. Opening
-// the vehicle selection adds the shipped cars to the list and saves: that is the new progress.
+// the vehicle selection makes the list the shipped cars' and saves: that is the new progress.
 std::string oldSave() {
   SaveData old(false, 1, 100, {{"Old A", false}});
   old.CareerLevel = 4;
@@ -87,7 +87,7 @@ TEST_F(SaveKill, TheSavedProgressIsAlwaysTheOldOrTheNew) {
   const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const std::string newBytes = readFile(save());
   ASSERT_NE(newBytes, oldBytes) << "the run saves new progress";
-  ASSERT_NE(newBytes.find("\"Old A\""), std::string::npos) << newBytes;
+  ASSERT_EQ(newBytes.find("\"Old A\""), std::string::npos) << newBytes;
   ASSERT_NE(newBytes.find("\"Hatch\""), std::string::npos) << newBytes;
   ASSERT_NE(newBytes.find("\"Coins\": 100,"), std::string::npos) << "the old progress was loaded, not reset";
 
