@@ -119,6 +119,7 @@ void BM_LevelRender(benchmark::State& state) {
   state.counters["triangles"] = stats.triangles;
   state.counters["culled"] = stats.culled;
   state.counters["fogged"] = stats.fogged;
+  state.counters["hand_overs"] = stats.handOvers;
   state.counters["casters"] = stats.shadowCasters;
   state.counters["receivers"] = stats.shadowReceivers;
   // The share of frames that drew the static casters' shadows again (the area stepped on).

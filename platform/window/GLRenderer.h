@@ -39,6 +39,7 @@ class GLRenderer final : public RenderBackend {
     bool shadowStaticDrawn = false;  // the static casters among them (the kept depth did not serve)
     int shadowReceivers = 0;  // draws that look their shadow up (the others lie wholly outside the map)
     int particles = 0;
+    int handOvers = 0;  // opaque draws flushed to a software rasteriser before the frame's end
     float renderScale = 1;
     int renderWidth = 0, renderHeight = 0;  // the 3D picture's pixels, before it is scaled to the window
     int shadowMapSize = 0;                  // texels on a side; 0: no shadows drawn
@@ -123,6 +124,8 @@ class GLRenderer final : public RenderBackend {
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
+  static constexpr int kDrawsPerHandOver = 20;
+  int opaqueSinceFlush_ = 0;
   bool fogCulling_ = true;
   std::function<void()> overlay_, beforeDraw_;
   Stats stats_;
