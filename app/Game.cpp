@@ -156,7 +156,7 @@ int runGame(const Options& options) {
     code = engine::runWindowed(engine, window);
   }
   if (!sceneFailure.empty()) {
-    std::fprintf(stderr, "stuntcar: quit because a scene could not be loaded\n");
+    std::fprintf(stderr, "stuntcar: quit because a scene or the content it shows could not be loaded\n");
     if (code == 0) code = 1;
   }
   if (scenario) {

@@ -924,6 +924,7 @@ void SceneBuild::buildDeferred(GameObject* root) {
   state.deferInactive = true;
   state.lazyRoot = root;
   state.deferred = content.get();
+  std::string firstProblem;
   try {
     BuildGuard guard(engine);
     state.stack.push_back({nullptr, &content->node, root->transform()->parent(), content->scope, content->file,
@@ -933,12 +934,19 @@ void SceneBuild::buildDeferred(GameObject* root) {
     // What was built stays, as a scene load keeps nothing half made only because it can
     // discard the whole scene; here the rest of the scene is already in play.
     Log::error(e.what());
+    if (firstProblem.empty()) firstProblem = e.what();
   }
   for (const Reservation& r : content->reservations)
-    if (!r.taken)
-      Log::error(r.where + ": " +
-                 (r.component ? "no object with a " + r.component->name() + " at path '" + r.ref + "'"
-                              : "no object with id or path '" + r.ref + "'"));
+    if (!r.taken) {
+      std::string problem = r.where + ": " +
+                            (r.component ? "no object with a " + r.component->name() + " at path '" + r.ref + "'"
+                                         : "no object with id or path '" + r.ref + "'");
+      Log::error(problem);
+      if (firstProblem.empty()) firstProblem = problem;
+    }
+  // Content shown half built (a level without its road or its gates) is no better than a scene
+  // that cannot be loaded at all, and is told the same way.
+  if (!firstProblem.empty()) engine.scenes().contentFailed(firstProblem);
 }
 
 GameObject* SceneBuild::instantiatePrefab(Engine& engine, const std::string& name, Transform* parent) {

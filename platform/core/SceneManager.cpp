@@ -141,6 +141,10 @@ void SceneManager::endOfFrame() {
   }
 }
 
+void SceneManager::contentFailed(const std::string& problem) {
+  loadFailed.raise("content of scene " + activeSceneName() + " failed to build: " + problem);
+}
+
 void SceneManager::reportFailure(const std::string& error, const std::string& requestedBy) {
   std::string message = "scene load failed: " + error;
   if (!requestedBy.empty()) message += "; the scene was named by " + requestedBy;

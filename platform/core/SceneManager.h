@@ -41,8 +41,12 @@ class SceneManager {
   const std::string& activeSceneName() const;
   /// Raised after a scene became active, with its name.
   Event<const std::string&> sceneLoaded;
-  /// Raised when a LoadScene or LoadSceneAsync failed, with the error (also logged).
+  /// Raised when a LoadScene or LoadSceneAsync failed, or content of the active scene built when
+  /// it is first shown could not be built whole (contentFailed), with the error (also logged).
   Event<const std::string&> loadFailed;
+  /// Reports content of the active scene that could not be built whole; the problem is already
+  /// on the log.
+  void contentFailed(const std::string& problem);
 
   /// Called by the engine at the end of each frame.
   void endOfFrame();

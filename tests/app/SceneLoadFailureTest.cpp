@@ -1,6 +1,7 @@
 // A scene the running game must show but cannot load ends the run with an error naming the scene,
 // the folders looked in and the component and field that named it, instead of leaving the game
-// stuck on the screen before it and exiting 0.
+// stuck on the screen before it and exiting 0. So does a level whose content cannot be built
+// when it is shown, instead of the game going on in a level without its road or gates.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,12 +9,49 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
 using namespace testsupport;
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped content linked into `content`, but for the files of `changed` (paths inside the
+// content folder), which are left out: the caller writes its own or leaves them missing.
+void linkContentExcept(const fs::path& content, const std::vector<std::string>& changed) {
+  const fs::path shipped(STUNTCAR_CONTENT_DIR);
+  auto isChanged = [&](const fs::path& relative) {
+    for (const std::string& c : changed)
+      if (fs::path(c) == relative) return true;
+    return false;
+  };
+  auto holdsChanged = [&](const fs::path& relative) {
+    for (const std::string& c : changed)
+      if (fs::path(c).parent_path() == relative) return true;
+    return false;
+  };
+  fs::create_directories(content);
+  for (const auto& e : fs::directory_iterator(shipped)) {
+    const fs::path name = e.path().filename();
+    if (!holdsChanged(name)) {
+      fs::create_directory_symlink(e.path(), content / name);
+      continue;
+    }
+    fs::create_directories(content / name);
+    for (const auto& f : fs::directory_iterator(e.path()))
+      if (!isChanged(name / f.path().filename())) fs::create_symlink(f.path(), content / name / f.path().filename());
+  }
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 TEST(SceneLoadFailure, TheSplashScreenWithoutItsNextSceneEndsTheRunWithAnError) {
   // The shipped content without CarMenu, the scene the splash screen goes on to.
@@ -38,4 +76,41 @@ TEST(SceneLoadFailure, TheSplashScreenWithoutItsNextSceneEndsTheRunWithAnError) 
             std::string::npos)
       << text;
   EXPECT_NE(text.find("the scene was named by SplashScreen.NextSceneName on object '"), std::string::npos) << text;
+}
+
+TEST(SceneLoadFailure, ALevelWhoseContentCannotBeBuiltEndsTheRunWithAnErrorNamingTheFile) {
+  struct Case {
+    const char* what;
+    const char* file;     // in the content folder
+    bool cutShort;        // the shipped file cut to 100 bytes; otherwise missing
+    std::string expected;  // in the error
+  };
+  const Case cases[] = {
+      {"the level's file cut short", "prefabs/CareerLevel1.json", true, "prefabs/CareerLevel1.json: not valid JSON"},
+      {"a piece of the level cut short", "prefabs/CheckPoint.json", true, "prefabs/CheckPoint.json: not valid JSON"},
+      {"the road's texture missing", "textures/asphalt_road.png", false,
+       "field 'materials'[0]: " + std::string("CONTENT/materials/Road.json: texture textures/asphalt_road.png")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    const fs::path content = fs::path(dir.path()) / "content";
+    linkContentExcept(content, {c.file});
+    if (c.cutShort)
+      std::ofstream(content / c.file, std::ios::binary) << readAll(fs::path(STUNTCAR_CONTENT_DIR) / c.file).substr(0, 100);
+
+    const std::string out = dir / "out.txt";
+    const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --mode career --level 1 --content-dir " +
+                            content.string() + " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") +
+                            " >" + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    const std::string text = readAll(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "not the bot's 3 for a level it could not win: " << text;
+    std::string expected = c.expected;
+    if (size_t at = expected.find("CONTENT"); at != std::string::npos) expected.replace(at, 7, content.string());
+    EXPECT_NE(text.find("[error] " + content.string() + "/"), std::string::npos) << text;
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_NE(text.find("stuntcar: quit because a scene or the content it shows could not be loaded"), std::string::npos) << text;
+  }
 }
