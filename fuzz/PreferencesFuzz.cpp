@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/io/Files.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::useScratchDataFolders();
   const std::string input(reinterpret_cast<const char*>(data), size);
   fuzz::writeFile(Preferences::filePath(), input);
+  // An unusable file is moved aside; the last input's copy would otherwise be kept beside it,
+  // numbered, once for every input.
+  engine::Files::Remove(Preferences::filePath() + ".bad");
   Preferences::Unload();
 
   std::vector<std::string> keys;

@@ -87,7 +87,7 @@ LevelRecords LevelRecords::load(const std::string& path) {
   std::string kept;
   if (file.ok()) {
     // Keep the damaged file for a look; the next save replaces the records.
-    engine::FileStatus copied = engine::Files::WriteAtomic(path + ".bad", file.text);
+    engine::FileStatus copied = engine::Files::KeepAside(path + ".bad", file.text);
     kept = copied ? "; kept as " + path + ".bad" : "";
   }
   engine::Log::warning("Best times " + path + " could not be read (" + problem + "); starting with no records" + kept);

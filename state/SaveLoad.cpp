@@ -48,7 +48,7 @@ std::string badCopyPath(const std::string& path) { return path + ".bad"; }
 
 // Keeps a damaged or edited save beside the file before new progress replaces it.
 bool keepBadCopy(const std::string& path, const std::string& text) {
-  engine::FileStatus copied = Files::WriteAtomic(badCopyPath(path), text);
+  engine::FileStatus copied = Files::KeepAside(badCopyPath(path), text);
   if (!copied) {
     blockedReason() = "a copy of the damaged file could not be kept: " + copied.message();
     Log::warning("Save file " + path + " is damaged and " + blockedReason() +

@@ -141,9 +141,44 @@ FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {
   return FileStatus::Ok();
 }
 
+namespace {
+
+// Moves an earlier kept copy at `copyPath` (a file) to "<copyPath>.N", the first free number.
+FileStatus makeRoomFor(const std::string& copyPath) {
+  if (!Files::IsRegularFile(copyPath)) return FileStatus::Ok();
+  std::string free;
+  for (int n = 2; free.empty() || Files::Exists(free); ++n) free = copyPath + "." + std::to_string(n);
+  if (::rename(copyPath.c_str(), free.c_str()) != 0)
+    return FileStatus::Failed(copyPath, "cannot move the earlier copy to " + free + ": " + reasonOf(errno));
+  return FileStatus::Ok();
+}
+
+}  // namespace
+
+FileStatus Files::KeepAside(const std::string& copyPath, std::string_view bytes) {
+  if (IsRegularFile(copyPath)) {
+    FileText earlier = ReadAll(copyPath);
+    if (earlier.ok() && earlier.text == bytes) return FileStatus::Ok();
+  }
+  if (FileStatus room = makeRoomFor(copyPath); !room) return room;
+  return WriteAtomic(copyPath, bytes);
+}
+
+FileStatus Files::MoveAside(const std::string& path, const std::string& copyPath) {
+  if (FileStatus room = makeRoomFor(copyPath); !room) return room;
+  if (::rename(path.c_str(), copyPath.c_str()) != 0)
+    return FileStatus::Failed(path, "cannot move it to " + copyPath + ": " + reasonOf(errno));
+  return FileStatus::Ok();
+}
+
 bool Files::Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Files::IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool Files::IsDirectory(const std::string& path) {

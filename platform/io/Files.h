@@ -43,6 +43,16 @@ class Files {
   /// On failure the old file is untouched and the temporary file is removed.
   static FileStatus WriteAtomic(const std::string& path, std::string_view bytes);
 
+  /// Keeps `bytes` (a damaged file set aside for a look) at `copyPath` without losing an earlier
+  /// copy: a different file already there is first renamed to "<copyPath>.2" (or the next free
+  /// number); the same bytes already there are left as they are. Anything other than a file at
+  /// `copyPath` is not moved, and the write fails there.
+  static FileStatus KeepAside(const std::string& copyPath, std::string_view bytes);
+
+  /// Renames `path` (a file or folder that cannot be used) to `copyPath`, first moving a file
+  /// already at `copyPath` to the next free number as KeepAside does.
+  static FileStatus MoveAside(const std::string& path, const std::string& copyPath);
+
   /// Appends `bytes` to the file (or, with `truncate`, replaces its content), creating the file
   /// and a missing folder. The file is closed on every path.
   static FileStatus Append(const std::string& path, std::string_view bytes, bool truncate = false);
@@ -54,6 +64,7 @@ class Files {
   /// True when something (file or folder) exists at `path`.
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
+  static bool IsRegularFile(const std::string& path);
 
   /// Removes a file; a missing file is not an error.
   static FileStatus Remove(const std::string& path);

@@ -37,11 +37,11 @@ std::string badCopyPath(const std::string& path) { return path + ".bad"; }
 // Moves an unusable file out of the way, so the next save cannot overwrite what it held.
 void moveAside(const std::string& path, const std::string& reason) {
   std::string bad = badCopyPath(path);
-  if (std::rename(path.c_str(), bad.c_str()) == 0)
+  if (FileStatus moved = Files::MoveAside(path, bad))
     Log::warning("Preferences file " + path + " is unusable (" + reason + "); starting with empty preferences, the old file is kept as " + bad);
   else
-    Log::warning("Preferences file " + path + " is unusable (" + reason + ") and could not be moved to " + bad +
-                 "; starting with empty preferences");
+    Log::warning("Preferences file " + path + " is unusable (" + reason + ") and could not be moved aside (" +
+                 moved.message() + "); starting with empty preferences");
 }
 
 void load(Store& s) {
@@ -94,7 +94,7 @@ void load(Store& s) {
   }
   if (skipped) {
     // Keep the whole original next to the file: the next save drops the skipped keys.
-    FileStatus copied = Files::WriteAtomic(badCopyPath(path), file.text);
+    FileStatus copied = Files::KeepAside(badCopyPath(path), file.text);
     if (copied) Log::warning("Preferences file " + path + ": the original is kept as " + badCopyPath(path));
     else Log::warning("Preferences file " + path + ": cannot keep a copy of the original: " + copied.message());
   }

@@ -78,6 +78,10 @@ TEST_F(LevelRecordsTest, ADamagedFileGivesAWarningAndAnEmptyTableAndLeavesTheSav
     EXPECT_EQ(engine::Files::ReadAll(recordsPath() + ".bad").text, text) << "the damaged file is kept";
     EXPECT_EQ(fileText(), save) << "the saved progress is untouched";
   }
+  // None of the damaged files replaced the copy of another: the earlier ones are numbered in
+  // the order they came.
+  for (size_t i = 0; i + 1 < std::size(damaged); ++i)
+    EXPECT_EQ(engine::Files::ReadAll(recordsPath() + ".bad." + std::to_string(i + 2)).text, damaged[i]);
 }
 
 }  // namespace

@@ -269,6 +269,33 @@ TEST_F(SaveLoadTest, UnreadableFileKeepsTheDefaultsWarnsAndIsRewritten) {
   }
 }
 
+// Each damaged or edited file is kept, however many follow: the newest as SavedGame.json.bad,
+// the earlier ones moved to .bad.2, .bad.3. Before, the second damaged file replaced the copy
+// of the first, which could hold far more progress than the game played since.
+TEST_F(SaveLoadTest, EveryDamagedFileIsKeptNoneReplacedByALaterOne) {
+  SaveData::Instance->Coins = 5000;
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  const std::string edited = edit(fileText(), "\"Coins\": 5000", "\"Coins\": 9999");
+  writeFile(edited);
+  EXPECT_EQ(loadFresh().Coins, 0);
+  ASSERT_EQ(engine::Files::ReadAll(savePath() + ".bad").text, edited);
+
+  SaveData::Instance->Coins = 40;  // played on from the reset
+  ASSERT_TRUE(SaveLoad::SaveProgress());
+  const std::string cutShort = fileText().substr(0, 50);
+  writeFile(cutShort);
+  EXPECT_EQ(loadFresh().Coins, 0);
+  EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad").text, cutShort) << "the newest";
+  EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad.2").text, edited) << "the first is still there";
+
+  // The same damaged file seen again is not kept twice.
+  writeFile(cutShort);
+  loadFresh();
+  EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad").text, cutShort);
+  EXPECT_EQ(engine::Files::ReadAll(savePath() + ".bad.2").text, edited);
+  EXPECT_FALSE(std::filesystem::exists(savePath() + ".bad.3"));
+}
+
 TEST_F(SaveLoadTest, ADamagedFileThatCannotBeKeptIsNotReplaced) {
   writeFile("{\"Coins\": \"many\"}");
   std::filesystem::create_directory(savePath() + ".bad");  // the copy cannot be written there

@@ -96,6 +96,22 @@ TEST_F(PreferencesTest, CorruptFileIsMovedAsideWithAWarningAndTheStoreStartsEmpt
   EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad").text, "{\"IsFirsttime\": 1,");
 }
 
+// A second unusable file does not take the place of the first one's copy: the newest is kept
+// as prefs.json.bad, the earlier one as prefs.json.bad.2.
+TEST_F(PreferencesTest, EachUnusableFileIsKeptNoneReplacedByALaterOne) {
+  writePrefs("{\"IsFirsttime\": 1,");
+  EXPECT_EQ(Preferences::GetInt("IsFirsttime", 0), 0);
+  Preferences::SetInt("Ghost", 0);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Unload();
+  std::ofstream(prefsFile(), std::ios::binary | std::ios::trunc) << "[1, 2]";  // writePrefs would clear the folder
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("Ghost", 1), 1);
+  EXPECT_TRUE(log.contains("kept as " + prefsFile() + ".bad"));
+  EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad").text, "[1, 2]");
+  EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad.2").text, "{\"IsFirsttime\": 1,");
+}
+
 TEST_F(PreferencesTest, FileThatIsNotAnObjectIsMovedAside) {
   writePrefs("[1, 2]");
   LogCapture log;
