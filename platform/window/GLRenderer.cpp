@@ -92,6 +92,9 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+  upscale_ = std::make_unique<GLShader>("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
+  upscale_->use();
+  upscale_->set("uPicture", 0);
   glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &particleVao_);
@@ -144,10 +147,7 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
   } else {
-    // The smaller picture of the lower levels, in a texture rather than a renderbuffer: llvmpipe
-    // scales a texture up to the window for a small part of what the same blit from a
-    // renderbuffer costs (that took 5-10 ms of a quality-0 frame on two cores; from a texture
-    // the frame ran as fast as with no upscale at all).
+    // The smaller picture of the lower levels, in a texture that drawUpscale() draws over the window.
     if (!targetTexture_) glGenTextures(1, &targetTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targetTexture_);
@@ -239,17 +239,34 @@ void GLRenderer::draw(const RenderFrame& frame) {
     ++stats_.views;
   }
 
-  if (framebuffer) {
+  if (framebuffer && q.samples > 1) {
+    // Resolves the samples, at the same size.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Resolves the samples, or scales the smaller picture up to the window.
-    glBlitFramebuffer(0, 0, w, h, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
-                      q.samples > 1 ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
+  if (framebuffer && q.samples <= 1) drawUpscale();
   glBindVertexArray(0);
   if (overlay_) overlay_();
+}
+
+// A textured rectangle rather than glBlitFramebuffer: llvmpipe fills a window-aligned rectangle of
+// two listed triangles by its rectangle path, where the same scaled blit went through its general
+// one (at quality 0 on two cores the blit took 8-10 ms of the rasteriser's CPU a frame, the
+// rectangle well under 1, for the same pixels to the bit).
+void GLRenderer::drawUpscale() {
+  upscale_->use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targetTexture_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindTexture(GL_TEXTURE_2D, 0);  // the next frame draws into it
+  ++stats_.drawCalls;
 }
 
 void GLRenderer::drawShadows(const RenderFrame& frame, const RenderView& view, std::vector<Prepared>& items,

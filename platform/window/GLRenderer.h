@@ -111,7 +111,9 @@ class GLRenderer final : public RenderBackend {
     int fogMode = 0;
     int stamp = 0;
   } viewState_;
-  std::unique_ptr<GLShader> shadow_, sky_, particle_;
+  // Scales the smaller picture of the lower levels up to the window.
+  void drawUpscale();
+  std::unique_ptr<GLShader> shadow_, sky_, particle_, upscale_;
   GLMeshCache meshes_;
   GLTextureCache textures_;
   ShadowMap shadowMap_;

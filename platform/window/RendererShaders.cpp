@@ -231,4 +231,24 @@ void main() {
 }
 )";
 
+// The lower qualities' smaller picture drawn over the whole window: a rectangle of two triangles
+// listed one by one (six vertices, not a strip), which a software rasteriser recognises as a
+// window-aligned rectangle and fills without testing edges. The texture coordinates run 0..1
+// over the window, so each pixel samples the picture where a scaled copy would.
+const char* const kUpscaleVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+  vUV = corners[gl_VertexID];
+  gl_Position = vec4(vUV * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(#version 330 core
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uPicture;
+void main() { fragColor = texture(uPicture, vUV); }
+)";
+
 }  // namespace engine::shaders
