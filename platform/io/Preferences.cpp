@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -24,7 +25,16 @@ struct Store {
   bool loaded = false;
   bool dirty = false;
   std::map<std::string, Value> values;  // sorted: the file is written in a stable order
+  std::set<std::string> toldWrongKind;  // keys read as another kind, told once per load
 };
+
+const char* kindName(const Value& v) {
+  switch (v.index()) {
+    case 0: return "a whole number";
+    case 1: return "a number with a fraction";
+    default: return "a string";
+  }
+}
 
 Store& store() {
   static Store s;
@@ -48,6 +58,7 @@ void load(Store& s) {
   s.loaded = true;
   s.dirty = false;
   s.values.clear();
+  s.toldWrongKind.clear();
   const std::string path = Preferences::filePath();
   if (!Files::Exists(path)) return;
 
@@ -112,6 +123,10 @@ T get(const std::string& key, const T& defaultValue) {
   auto it = s.values.find(key);
   if (it == s.values.end()) return defaultValue;
   if (const T* v = std::get_if<T>(&it->second)) return *v;
+  // A value of another kind (a hand edit: "yes" for 1, 1.5 for a level) is ignored; say so once.
+  if (s.toldWrongKind.insert(key).second)
+    Log::warning("Preferences file " + Preferences::filePath() + ": key \"" + key + "\" holds " + kindName(it->second) +
+                 ", not " + kindName(Value(T{})) + "; the game uses its default");
   return defaultValue;
 }
 
@@ -174,6 +189,7 @@ void Preferences::Unload() {
   s.loaded = false;
   s.dirty = false;
   s.values.clear();
+  s.toldWrongKind.clear();
 }
 
 }  // namespace engine

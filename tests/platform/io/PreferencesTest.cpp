@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
@@ -54,6 +55,37 @@ TEST_F(PreferencesTest, ATypeOtherThanTheStoredOneGivesTheDefault) {
   Preferences::SetString("selectmode", "x");  // a new type replaces the old
   EXPECT_EQ(Preferences::GetInt("selectmode", 9), 9);
   EXPECT_EQ(Preferences::GetString("selectmode"), "x");
+}
+
+// A value of another kind than the game reads (a hand edit) is ignored with a warning naming
+// the file and the key, once per key; before, the game took its default and said nothing.
+TEST_F(PreferencesTest, AValueOfAnotherKindIsIgnoredWithAWarningNamingTheKey) {
+  writePrefs(R"({"IsFirsttime": "yes", "QualityLevel": 1.5, "Controls": 3, "Ghost": 0})");
+  struct Case {
+    const char* key;
+    std::function<bool()> readsTheDefault;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"IsFirsttime", [] { return Preferences::GetInt("IsFirsttime", 0) == 0; }, "holds a string, not a whole number"},
+      {"QualityLevel", [] { return Preferences::GetInt("QualityLevel", -1) == -1; },
+       "holds a number with a fraction, not a whole number"},
+      {"Controls", [] { return Preferences::GetString("Controls", "none") == "none"; }, "holds a whole number, not a string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    LogCapture log;
+    EXPECT_TRUE(c.readsTheDefault());
+    ASSERT_EQ(log.count(LogLevel::Warning, ""), 1);
+    const std::string& line = log.lines()[0].text;
+    EXPECT_NE(line.find(prefsFile()), std::string::npos) << line;
+    EXPECT_NE(line.find("key \"" + std::string(c.key) + "\" " + c.told), std::string::npos) << line;
+    EXPECT_TRUE(c.readsTheDefault());
+    EXPECT_EQ(log.count(LogLevel::Warning, ""), 1) << "told once";
+  }
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("Ghost", 1), 0);
+  EXPECT_EQ(log.count(LogLevel::Warning, ""), 0) << "a value of the kind read is taken as it is";
 }
 
 TEST_F(PreferencesTest, DeletedKeysStayDeletedAfterSave) {
