@@ -1,6 +1,10 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "app/ContentFolder.h"
@@ -27,6 +31,7 @@
 #include "platform/window/WindowSession.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/io/Log.h"
 #include "state/SaveData.h"
@@ -53,6 +58,19 @@ void installSystems(engine::Engine& engine, const Options& options) {
   engine.addSystem(std::make_unique<engine::AnalyticsService>(analytics));
 }
 
+namespace {
+
+// Why a file cannot be written into its folder, or empty. Read-only file systems are caught
+// here too; a folder's own permissions are not, for root.
+std::string outputFolderProblem(const std::string& file) {
+  const std::string folder = engine::Files::Parent(file);
+  if (!engine::Files::IsDirectory(folder)) return "there is no folder " + folder;
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return "cannot write in " + folder + ": " + std::strerror(errno);
+  return {};
+}
+
+}  // namespace
+
 int runGame(const Options& options) {
   engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (!options.logFile.empty()) {
@@ -60,6 +78,15 @@ int runGame(const Options& options) {
     if (!engine::Log::openFile(options.logFile, &error)) {
       std::fprintf(stderr, "stuntcar: cannot open the log file: %s\n", error.c_str());
       return 1;
+    }
+  }
+  // An output the run cannot write is told before the run, not after it.
+  for (const auto& [option, file] : {std::pair<const char*, std::string>{"--report", options.report},
+                                     std::pair<const char*, std::string>{"--screenshot", options.screenshot}}) {
+    if (file.empty()) continue;
+    if (std::string problem = outputFolderProblem(file); !problem.empty()) {
+      std::fprintf(stderr, "stuntcar: %s %s: %s\n", option, file.c_str(), problem.c_str());
+      return 2;
     }
   }
   engine::DataFolder::configure({options.dataDir, options.configDir});

@@ -1,9 +1,8 @@
 #include "app/RunReport.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/io/Files.h"
 
 namespace app {
 
@@ -39,29 +38,9 @@ std::string RunReport::toJson() const {
 
 bool RunReport::write(const std::string& path, std::string* error) const {
   // Written beside the target and renamed over it, so a failed write never leaves half a report.
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot write the report " + path + ": cannot create " + temp;
-      return false;
-    }
-    out << toJson();
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write the report " + path + ": writing " + temp + " failed";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot write the report " + path + ": " + ec.message();
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  engine::FileStatus written = engine::Files::WriteAtomic(path, toJson());
+  if (!written && error) *error = "cannot write the report: " + written.message();
+  return written.ok();
 }
 
 }  // namespace app

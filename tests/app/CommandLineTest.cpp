@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -88,6 +89,35 @@ TEST(Executable, HeadlessRunLoadsTheFirstSceneAndExitsCleanly) {
   EXPECT_EQ(runExe("--bogus"), 2);
   EXPECT_EQ(runExe("--headless --frames 3 --scene NoSuchScene"), 1);
   EXPECT_EQ(runExe("--help"), 0);
+}
+
+// A report or screenshot that cannot be written is told before the run, with exit code 2,
+// instead of after a whole bot run (which then ended with code 1 and no report).
+TEST(Executable, AnOutputFileInAFolderThatCannotTakeItIsRefusedBeforeTheRun) {
+  const std::string out = "/tmp/stuntcar-output-folder.txt";
+  const std::string notAFolder = std::string(STUNTCAR_BINARY_DIR) + "/CMakeCache.txt";
+  struct Case {
+    std::string args;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"--headless --fast --autoplay --report /nonexistent/r.json", "--report /nonexistent/r.json: there is no folder /nonexistent"},
+      {"--headless --fast --autoplay --report " + notAFolder + "/r.json", "there is no folder " + notAFolder},
+      {"--frames 5 --screenshot /nonexistent/shot.png", "--screenshot /nonexistent/shot.png: there is no folder /nonexistent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string cmd = std::string(STUNTCAR_EXE) + " " + c.args +
+                            " --data-dir /tmp/stuntcar-test-data --config-dir /tmp/stuntcar-test-config >" + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    EXPECT_EQ(text.find("autoplay"), std::string::npos) << "nothing was played: " << text;
+  }
+  std::remove(out.c_str());
 }
 
 TEST(Executable, WindowedRunUnderAVirtualScreenWritesTheScreenshot) {

@@ -81,7 +81,7 @@ TEST(LevelLaunch, AFastRunStartsTheChosenLevelAndReportsIt) {
 TEST(LevelLaunch, AReportThatCannotBeWrittenFailsTheRun) {
   testsupport::TempFolder dir;
   const GameRun r = runGame("--fast --mode career --frames 5 --report " + (dir / "no-such-folder/report.json"), dir);
-  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_EQ(r.code, 2) << "refused before the run, as a bad option is: " << r.output;
   EXPECT_NE(r.output.find("no-such-folder/report.json"), std::string::npos) << r.output;
 }
 
