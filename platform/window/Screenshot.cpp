@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/io/Files.h"
 #include "platform/window/GLHeaders.h"
 
 namespace engine {
@@ -26,9 +27,24 @@ std::vector<uint8_t> Screenshot::readBackBuffer(int width, int height) {
 }
 
 bool Screenshot::save(const std::string& path, int width, int height, std::string& error) {
-  std::vector<uint8_t> pixels = readBackBuffer(width, height);
-  if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
-    error = "cannot write " + path;
+  return writePng(path, readBackBuffer(width, height), width, height, error);
+}
+
+bool Screenshot::writePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+                          std::string& error) {
+  // Encoded in memory and written as a whole: the image writer's own file output does not check
+  // its writes or its close, so a full disk left an empty file that it called written.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3)) {
+    error = "cannot encode " + path + " as PNG";
+    return false;
+  }
+  FileStatus written = Files::WriteAtomic(path, png);
+  if (!written) {
+    error = "cannot write " + written.message();
     return false;
   }
   return true;
