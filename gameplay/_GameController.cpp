@@ -110,6 +110,15 @@ std::string _GameController::validate() const {
            std::to_string(cutsceneCamera.size()) + ")";
   if (SFX_Elements.BGMusicLoops.empty()) return "_GameController.SFX_Elements.BGMusicLoops: needs the music player";
   if (SFX_Elements.BGMusic.empty()) return "_GameController.SFX_Elements.BGMusic: needs at least one music clip";
+  // The win waits for the end cut-scene's report: a level without one could be finished and
+  // never won, the game standing still after the finish line.
+  for (const auto& [field, levels] : {std::pair<const char*, const std::vector<Level_Data>*>{"CareerModeLevels", &CareerModeLevels},
+                                      {"FreeModeLevels", &FreeModeLevels},
+                                      {"CarStuntModeLevels", &CarStuntModeLevels}})
+    for (size_t i = 0; i < levels->size(); ++i)
+      if ((*levels)[i].EndCutObject.empty())
+        return std::string("_GameController.") + field + "[" + std::to_string(i) + "].EndCutObject: level " +
+               std::to_string(i + 1) + " needs at least one end cut-scene, which reports the win";
   return {};
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -113,4 +115,39 @@ TEST(SceneLoadFailure, ALevelWhoseContentCannotBeBuiltEndsTheRunWithAnErrorNamin
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     EXPECT_NE(text.find("stuntcar: quit because a scene or the content it shows could not be loaded"), std::string::npos) << text;
   }
+}
+
+// A level that could be finished but never won (no end cut-scene to report the win) is refused
+// when the gameplay scene loads, naming the field; before, the game stood still after the
+// finish line for good.
+TEST(SceneLoadFailure, ALevelWithoutAnEndCutSceneIsRefusedAtLoadNamingTheField) {
+  testsupport::TempFolder dir;
+  const fs::path content = fs::path(dir.path()) / "content";
+  linkContentExcept(content, {"scenes/GamePlay.json"});
+  nlohmann::json scene = nlohmann::json::parse(readAll(fs::path(STUNTCAR_CONTENT_DIR) / "scenes/GamePlay.json"));
+  bool dropped = false;
+  std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
+    if (node.is_object() && node.value("type", "") == "_GameController") {
+      node["CareerModeLevels"][2]["EndCutObject"] = nlohmann::json::array();
+      dropped = true;
+    }
+    if (node.is_structured())
+      for (auto& child : node) drop(child);
+  };
+  drop(scene);
+  ASSERT_TRUE(dropped);
+  std::ofstream(content / "scenes/GamePlay.json") << scene.dump(1);
+
+  const std::string out = dir / "out.txt";
+  const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --mode career --level 3 --content-dir " +
+                          content.string() + " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " >" +
+                          out + " 2>&1";
+  int status = std::system(cmd.c_str());
+  const std::string text = readAll(out);
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_NE(text.find((content / "scenes/GamePlay.json").string() + ": object 'GameController': component '_GameController'"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("CareerModeLevels[2].EndCutObject: level 3 needs at least one end cut-scene"), std::string::npos) << text;
 }
