@@ -36,6 +36,9 @@ struct Game_Dialogues {
   engine::Ref<engine::GameObject> Timer;
   engine::Ref<engine::Text> Timer_txt;
   engine::Ref<engine::Text> InstructionText;
+  // The pause button of the countdown (the HUD's comes with the controls at GO), so the back
+  // key pauses before the drive too.
+  engine::Ref<engine::GameObject> CountdownPause;
 
   static void reflect(engine::RecordBuilder<Game_Dialogues>& r) {
     r.field("Hud", &Game_Dialogues::Hud)
@@ -64,6 +67,7 @@ struct Game_Dialogues {
         .field("percText", &Game_Dialogues::percText)
         .field("Timer", &Game_Dialogues::Timer)
         .field("Timer_txt", &Game_Dialogues::Timer_txt)
-        .field("InstructionText", &Game_Dialogues::InstructionText);
+        .field("InstructionText", &Game_Dialogues::InstructionText)
+        .field("CountdownPause", &Game_Dialogues::CountdownPause);
   }
 };

@@ -245,6 +245,7 @@ void _GameController::SpawnPlayer() {
 }
 
 void _GameController::EnableControls() {
+  setActive(Game_Elements.CountdownPause, false);
   setActive(Game_Elements.Hud, true);
   setActive(Game_Elements.Controlls, true);
   SteeringChoice::apply(player.get(), Game_Elements.Controlls.get());
@@ -284,6 +285,7 @@ void _GameController::StartCountDown() {
     if (GameObject* c = presentation->characterControllerObj.get()) c->SetActive(false);
   if (engine::AudioSource* s = engineSound.get()) s->Play();
   DisableControls();
+  setActive(Game_Elements.CountdownPause, true);
   if (!cutsceneCamera.empty()) setActive(cutsceneCamera[0], true);
   StartCoroutine(CountdownRoutine());
   CountdownStarted = true;

@@ -3,7 +3,8 @@
 // dimmed backdrop that takes every tap (nothing under an ad can be pressed unseen), a panel with the
 // video icon, the kind of ad in the title font ("ADVERTISEMENT", "VIDEO PLAYING", "REWARD
 // EARNED!"), a bar of how far it has played and the seconds left, and the close button once
-// the ad offers one. The local ad network has no pictures of its own, so this is how a video
+// the ad offers one (a back button: the back key presses it then, and before that it goes to
+// nothing under the ad). The local ad network has no pictures of its own, so this is how a video
 // is seen running. It lives under the ad manager and survives scene loads with it; it follows
 // the showing ad every frame, whatever the time scale (ads freeze the game).
 #include "platform/core/Component.h"

@@ -149,6 +149,42 @@ TEST_F(MenuNavigationTest, APointerPressHidesTheFocusAndTheNextKeyShowsItAgain) 
   EXPECT_EQ(focus(), before) << "the first key only shows the focus again, where it was";
 }
 
+// Down from any tab of the settings goes into the page that is shown, whichever tab has the
+// focus, before the buttons at the bottom. The sound page's switch once sat between the tabs'
+// columns, so Down from SOUND jumped straight to CLOSE and the switch was reached only by Tab.
+TEST_F(MenuNavigationTest, DownFromEachSettingsTabGoesIntoTheShownPage) {
+  open("CarMenu");
+  auto focusOn = [](const std::string& path) {
+    auto* b = at("Ui/SettingsPanel/" + path)->GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    engine::UISystem::get().navigation().setFocus(b);
+  };
+  press(KeyCode::Tab);
+  press(KeyCode::DownArrow);
+  ASSERT_EQ(focus(), "Settings");
+  press(KeyCode::Return);
+  ASSERT_TRUE(shown("Ui/SettingsPanel"));
+  const char* pages[] = {"GraphicsPage", "ControlsPage", "SoundPage"};
+  for (int page = 0; page < 3; ++page) {
+    focusOn("Tab" + std::to_string(page));
+    press(KeyCode::Return);
+    ASSERT_TRUE(shown(std::string("Ui/SettingsPanel/") + pages[page]));
+    for (int tab = 0; tab < 3; ++tab) {
+      SCOPED_TRACE(std::string(pages[page]) + " shown, focus on Tab" + std::to_string(tab));
+      focusOn("Tab" + std::to_string(tab));
+      press(KeyCode::DownArrow);
+      EXPECT_EQ(focus().rfind(std::string("SettingsPanel/") + pages[page] + "/", 0), 0u) << focus();
+    }
+  }
+  // On the sound page Down then Enter switches the sound, as a keyboard player expects.
+  focusOn("Tab2");
+  press(KeyCode::DownArrow);
+  press(KeyCode::Return);
+  EXPECT_TRUE(engine::AudioListener::pause());
+  EXPECT_TRUE(shown("Ui/SettingsPanel/SoundPage/SoundOff"));
+  EXPECT_EQ(errors(), "");
+}
+
 // The store and the exit dialog with a pad: the d-pad moves, A buys, B closes.
 TEST_F(MenuNavigationTest, AGamepadWalksTheStore) {
   open("CarMenu");
