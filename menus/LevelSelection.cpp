@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
 #include "services/LogEvents.h"
 #include "services/My_Ads_Manager.h"
 #include "state/GameManager.h"
@@ -83,6 +84,16 @@ void LevelSelection::Start() {
   UpdateCoins();
   if (LoadingScreen) LoadingScreen->SetActive(false);
   if (!game.Initialized) InitializeGame();
+  ShowNewModes();
+}
+
+void LevelSelection::ShowNewModes() {
+  const int played = engine::Preferences::GetInt(kPlayedModesKey, 0);
+  for (size_t i = 0; i < ModesBtn.size(); ++i) {
+    engine::GameObject* m = ModesBtn[i].get();
+    if (m && m->transform()->childCount() > 0)
+      m->transform()->GetChild(0)->gameObject()->SetActive(i >= 3 || (played & (1 << i)) == 0);
+  }
 }
 
 void LevelSelection::InitializeGame() {
@@ -205,6 +216,15 @@ void LevelSelection::PlayLevel(int level) {
   GameManager& game = GameManager::Instance();
   game.CurrentLevel = level;
   game.SessionStatus = 1;
+  // The mode is no longer new from its first level start on, in this run and the next ones.
+  const int mode = static_cast<int>(game.currentmode);
+  if (mode >= 0 && mode < 3) {
+    const int played = engine::Preferences::GetInt(kPlayedModesKey, 0);
+    if ((played & (1 << mode)) == 0) {
+      engine::Preferences::SetInt(kPlayedModesKey, played | (1 << mode));
+      engine::Preferences::Save();
+    }
+  }
   if (LoadingScreen) LoadingScreen->SetActive(true);
   StartCoroutine(LevelStart());
 }

@@ -24,6 +24,8 @@ class LevelSelection : public engine::Component {
   static constexpr int kLockChild = 2;
   static constexpr int kNumberChild = 3;
   static constexpr int kMarkerChild = 4;
+  /// Preferences key: the modes a level was started in, bit 0 career, 1 free, 2 car stunt.
+  static constexpr const char* kPlayedModesKey = "PlayedModes";
 
   std::vector<engine::Ref<engine::AudioSource>> mainAudio;
   std::string PreviousScene;
@@ -76,6 +78,9 @@ class LevelSelection : public engine::Component {
 
  private:
   void InitializeGame();
+  /// The first child of each mode button is its NEW tag: shown on the modes the player has
+  /// not started a level of yet (SelectMode still hides them all while the screen is up).
+  void ShowNewModes();
   void CacheButtons();
   void LevelsInit();
   /// Saved counter and playable count of the current mode; false for a mode outside 0..2.

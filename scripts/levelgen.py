@@ -24,7 +24,8 @@ Description lines (one per line, `#` starts a comment, strings in double quotes)
   below water|void           what a car falls into off the road: the lake (the kill zone's
                              water 7 m under the lowest road), or a void (the kill zone far
                              down in the dark: the islands float, the shores end in cliffs)
-  tutorial "tip 1" "tip 2" ...                    (career: panels confirmed in order)
+  tutorial "tip 1" "tip 2" ...                    (career: panels confirmed in order; {Drive},
+                                                  {SteerLeft}... name the keys bound to that action)
 
   Road pieces (the turtle starts at the spawn, heading +Z):
     straight L [rise=H] [w=W]            straight road; rise climbs (or drops) smoothly
@@ -794,7 +795,9 @@ class Level:
                 "children": [
                     {"name": "Text", "components": [
                         {"type": "RectTransform", "anchoredPosition": [-90, 0], "sizeDelta": [880, 120]},
-                        {"type": "Text", "text": f"{k}/{n}  {tip}", "fontSize": 38, "alignment": 4, "shadow": True}]},
+                        {"type": "Text", "text": f"{k}/{n}  {tip}", "fontSize": 38, "alignment": 4, "shadow": True}]
+                        # {Drive}, {SteerLeft}...: the keys the player has bound, named when shown.
+                        + ([{"type": "BoundKeysText", "Template": f"{k}/{n}  {tip}"}] if "{" in tip else [])},
                     {"name": "Ok", "components": [
                         {"type": "RectTransform", "anchoredPosition": [460, 0], "sizeDelta": [150, 90]},
                         {"type": "Image", "style": "primary"},
