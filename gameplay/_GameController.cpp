@@ -464,6 +464,7 @@ void _GameController::GiveRewards() {
     show(T_reward, std::to_string(total));
     if (SaveData::Instance) SaveData::Instance->AddCoins(total);
   }
+  UpdateCoins();  // the HUD's coin chip is the balance: the payout is in it from the dialog on
   saveProgress();
 }
 
@@ -481,6 +482,10 @@ engine::Routine _GameController::OnLevelStatus() {
     // Time cannot help on a level without a clock.
     if (!isTimerEnabled)
       if (engine::Button* b = Game_Elements.ReviveTimeBtn.get()) b->gameObject()->SetActive(false);
+    // Say what ran out; a level without a clock can only run out of chances.
+    if (GameObject* reason = Game_Elements.ReasonObject.get())
+      if (auto* text = reason->GetComponent<engine::Text>())
+        text->text = isTimerEnabled && LevelTime <= 0 ? "OUT OF TIME" : "OUT OF CHANCES";
     setActive(Game_Elements.LevelFailed, true);
   } else {
     setActive(Game_Elements.LevelVictory, true);
@@ -573,6 +578,7 @@ void _GameController::DoubleReward() {
   if (engine::Button* b = Game_Elements.DoubleRewardBtn.get()) b->gameObject()->SetActive(false);
   show(T_reward, std::to_string(2 * total));
   if (SaveData::Instance) SaveData::Instance->AddCoins(total);
+  UpdateCoins();
   saveProgress();
   StartCoroutine(AudioReset());
 }

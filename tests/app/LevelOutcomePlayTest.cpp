@@ -163,6 +163,8 @@ TEST_F(LevelOutcomePlayTest, DoubleRewardPaysOnceAfterAVideoClosedEarly) {
   winByReports(level);
   if (HasFatalFailure()) return;
   const int paid = SaveData::Instance->Coins;
+  auto chip = [] { return at("Canvas/CoinPanel/CoinText")->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(chip(), std::to_string(paid)) << "the HUD's coin chip has the payout in it (it kept the coins picked up)";
   tap("Canvas/LevelComplete/DoubleReward");
   ASSERT_TRUE(ads().currentShowing()) << "the first press shows the video";
   runFor(2);
@@ -178,6 +180,7 @@ TEST_F(LevelOutcomePlayTest, DoubleRewardPaysOnceAfterAVideoClosedEarly) {
   watchToTheEnd();
   EXPECT_EQ(SaveData::Instance->Coins, paid + level->total);
   EXPECT_EQ(level->T_reward->text, std::to_string(2 * level->total));
+  EXPECT_EQ(chip(), std::to_string(paid + level->total)) << "and the doubling";
   EXPECT_FALSE(shown("Canvas/LevelComplete/DoubleReward"));
   EXPECT_EQ(savedCoins(), paid + level->total) << "the doubled payout is written at once";
 }
@@ -276,6 +279,34 @@ TEST_F(LevelOutcomePlayTest, MoreTimeIsOfferedOnlyOnATimedLevel) {
     EXPECT_EQ(shown("Canvas/LevelFailed/ReviveTime"), c.timed);
     EXPECT_TRUE(shown("Canvas/LevelFailed/ReviveChances"));
   }
+}
+
+// The failed dialog says what ran out. It read "OUT OF CHANCES OR TIME" on every loss, also on
+// levels that have no clock.
+TEST_F(LevelOutcomePlayTest, TheFailedDialogSaysWhatRanOut) {
+  enum class Loss { Clock, Chances };
+  struct Case {
+    CurrentMode mode;
+    Loss loss;
+    const char* reason;
+  };
+  for (Case c : {Case{CurrentMode::CareerMode, Loss::Clock, "OUT OF TIME"},
+                 Case{CurrentMode::CareerMode, Loss::Chances, "OUT OF CHANCES"},
+                 Case{CurrentMode::FreeMode, Loss::Chances, "OUT OF CHANCES"},
+                 Case{CurrentMode::CarStuntMode, Loss::Chances, "OUT OF CHANCES"}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " " + c.reason);
+    GameManager::ResetToDefaults();
+    _GameController* level = startLevel(c.mode, 1);
+    if (c.loss == Loss::Clock) {
+      level->LevelTime = 2;  // the clock ticks from the line-up on
+    } else {
+      auto* presentation = level->GetComponent<GamePlayController>();
+      while (presentation->Chances > 0) presentation->UpdateChances();
+    }
+    ASSERT_TRUE(runUntil([&] { return shown("Canvas/LevelFailed"); }, 8));
+    EXPECT_EQ(at("Canvas/LevelFailed/Reason")->GetComponent<engine::Text>()->text, c.reason);
+  }
+  EXPECT_EQ(errors(), "");
 }
 
 // The dialogs' titles and reward lines are drawn above the dark overlay of the dialog they go
