@@ -134,7 +134,8 @@ void SaveLoad::LoadProgress() {
     }
     Log::warning("Save file modification detected, Resetting your progress !");
   } else if (holdWithinRange(instance(), path)) {
-    SaveProgress();  // the file left behind loads as it is played
+    // The file left behind loads as it is played; the edited one is kept beside it.
+    if (keepBadCopy(path, file.text)) SaveProgress();
   }
   Log::info("Game Load Successful --> " + path);
 }

@@ -123,8 +123,8 @@ TEST_F(SaveLoadTest, DigestCoversCoinsCarsLevelAndRemoveAdsButNotTheModeCounters
 
 // A file with a good digest can still hold what no game writes: a mode counter below 1 (outside
 // the digest) locked every level of that mode, level 1 too, and a negative balance showed as a
-// debt. Each is loaded as the nearest playable value, with a warning naming the file and field;
-// the rest of the progress stays.
+// debt. Each is loaded as the nearest playable value, with a warning naming the file and field,
+// and the file is rewritten so, the one as it was kept beside it; the rest of the progress stays.
 TEST_F(SaveLoadTest, ValuesNoGameWritesAreLoadedAsTheNearestPlayableOneWithAWarning) {
   struct Case {
     const char* field;
@@ -154,11 +154,13 @@ TEST_F(SaveLoadTest, ValuesNoGameWritesAreLoadedAsTheNearestPlayableOneWithAWarn
     EXPECT_EQ(loaded.*field, c.loaded);
     loaded.hashOfSaveData = expected.hashOfSaveData;
     EXPECT_EQ(loaded, expected) << "nothing else changes";
-    ASSERT_EQ(log.count(LogLevel::Warning, ""), 1);
+    ASSERT_EQ(log.count(LogLevel::Warning, ""), 2);
     const std::string& line = log.lines()[0].text;
     for (const std::string& part : {savePath(), "\"" + std::string(c.field) + "\"", std::to_string(c.value)})
       EXPECT_NE(line.find(part), std::string::npos) << line;
-    EXPECT_FALSE(std::filesystem::exists(savePath() + ".bad")) << "nothing was lost, so nothing is set aside";
+    EXPECT_TRUE(log.contains("it is kept as " + savePath() + ".bad"));
+    EXPECT_NE(engine::Files::ReadAll(savePath() + ".bad").text.find(std::to_string(c.value)), std::string::npos)
+        << "the file as it was is kept beside the one rewritten";
     LogCapture again;
     SaveData reloaded = loadFresh();
     reloaded.hashOfSaveData = expected.hashOfSaveData;
