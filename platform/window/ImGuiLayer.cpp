@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/io/Log.h"
+#include "platform/window/FontFile.h"
 
 namespace engine {
 
@@ -88,6 +89,11 @@ void ImGuiLayer::loadQueuedFonts() {
     DisplayFont& f = display_[path];
     if (!std::filesystem::exists(file)) {
       Log::warning("UI display font " + file.string() + " not found; titles use the bold UI font");
+      f.failed = true;
+      continue;
+    }
+    if (std::string problem = FontFile::problem(file.string()); !problem.empty()) {
+      Log::warning("UI display font cannot be used (" + problem + "); titles use the bold UI font");
       f.failed = true;
       continue;
     }
