@@ -252,10 +252,10 @@ void GLRenderer::draw(const RenderFrame& frame) {
   if (overlay_) overlay_();
 }
 
-// A textured rectangle rather than glBlitFramebuffer: llvmpipe fills a window-aligned rectangle of
-// two listed triangles by its rectangle path, where the same scaled blit went through its general
-// one (at quality 0 on two cores the blit took 8-10 ms of the rasteriser's CPU a frame, the
-// rectangle well under 1, for the same pixels to the bit).
+// A textured rectangle rather than glBlitFramebuffer, for the same pixels to the bit: llvmpipe
+// fills a window-aligned rectangle of two listed triangles by its rectangle path. In a full frame
+// it costs about what the blit did (on two cores at quality 0 about a fifth of the process's CPU,
+// nearly all of it the bilinear lookups' texture gathers); under a heavy load it did better.
 void GLRenderer::drawUpscale() {
   upscale_->use();
   glActiveTexture(GL_TEXTURE0);
