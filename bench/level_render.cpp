@@ -127,7 +127,18 @@ void BM_LevelRender(benchmark::State& state) {
                                      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   QualitySettings::SetQualityLevel(QualitySettings::kDefaultLevel);
 }
-BENCHMARK(BM_LevelRender)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond);
+// A fixed number of frames, so that every run flies the same stretch of the route (six seconds of
+// it, 120 m): left to the library, the count followed the frame rate, and a faster run flew on into
+// other scenery, which spread the figures more than most changes move them.
+constexpr int kFlightFrames = 360;
+BENCHMARK(BM_LevelRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("quality")
+    ->Iterations(kFlightFrames)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
