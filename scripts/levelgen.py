@@ -806,7 +806,8 @@ class Level:
                      "children": [{"name": "Label", "components": [
                          {"type": "RectTransform", "sizeDelta": [150, 90]},
                          {"type": "Text", "text": "OK", "fontSize": 40, "alignment": 4}]}]}]})
-        ui = {"name": "TutorialUi", "components": [{"type": "Canvas", "sortingOrder": 1, "skin": "Game"}],
+        # Below the gameplay canvas: the pause menu and the result dialogs cover a tip shown.
+        ui = {"name": "TutorialUi", "components": [{"type": "Canvas", "sortingOrder": -1, "skin": "Game"}],
               "children": [{"id": "tipFrame", "name": "Frame", "active": False, "components": [
                   {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                    "anchoredPosition": [0, -330], "sizeDelta": [1140, 150]},

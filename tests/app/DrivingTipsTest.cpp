@@ -4,6 +4,7 @@
 
 #include "gameplay/BoundKeysText.h"
 #include "platform/input/ControlBindings.h"
+#include "platform/input/InputEvent.h"
 #include "tests/app/PlaythroughFixture.h"
 
 namespace {
@@ -75,6 +76,30 @@ TEST_F(DrivingTipsTest, ATipShownFollowsARebinding) {
   Input::get().setControlBindings(b);
   step();
   EXPECT_EQ(tipText(1), "1/4  Hold SPACE/UP ARROW or the GO pedal to drive, S/2 or the BRAKE pedal to brake");
+}
+
+// The pause menu comes over a tip shown, and the keys stay in the pause menu. The tips' canvas
+// was drawn over the gameplay canvas, so the tip sat on top of PAUSED and its OK took the focus.
+TEST_F(DrivingTipsTest, ThePauseMenuCoversATipShown) {
+  startTheDrivingSchool();
+  if (HasFatalFailure()) return;
+  engine::Vector2 centre;
+  ASSERT_TRUE(onScreen("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok", centre)) << "the tip's OK is pressable while driving";
+  Input::get().queue(engine::InputEvent::keyDown(KeyCode::Escape));
+  step();
+  Input::get().queue(engine::InputEvent::keyUp(KeyCode::Escape));
+  step();
+  ASSERT_TRUE(shown("Canvas/PauseMenu"));
+  EXPECT_FALSE(onScreen("CareerLevel1/Tutorial/TutorialUi/Tip1/Ok", centre)) << "covered by the pause menu";
+  for (int i = 0; i < 6; ++i) {
+    Input::get().queue(engine::InputEvent::keyDown(KeyCode::Tab));
+    step();
+    Input::get().queue(engine::InputEvent::keyUp(KeyCode::Tab));
+    step();
+    const engine::Component* focus = engine::UISystem::get().navigation().focused();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->transform()->IsChildOf(at("Canvas/PauseMenu")->transform())) << focus->gameObject()->name();
+  }
 }
 
 // A template that names no action is refused when the scene is read, naming the placeholder.
