@@ -88,7 +88,8 @@ LevelRecords LevelRecords::load(const std::string& path) {
   if (file.ok()) {
     // Keep the damaged file for a look; the next save replaces the records.
     engine::FileStatus copied = engine::Files::KeepAside(path + ".bad", file.text);
-    kept = copied ? "; kept as " + path + ".bad" : "";
+    kept = copied ? "; kept as " + path + ".bad"
+                  : "; no copy could be kept (" + copied.message() + "), so the next best time replaces it";
   }
   engine::Log::warning("Best times " + path + " could not be read (" + problem + "); starting with no records" + kept);
   return records;

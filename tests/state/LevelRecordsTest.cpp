@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -82,6 +83,16 @@ TEST_F(LevelRecordsTest, ADamagedFileGivesAWarningAndAnEmptyTableAndLeavesTheSav
   // the order they came.
   for (size_t i = 0; i + 1 < std::size(damaged); ++i)
     EXPECT_EQ(engine::Files::ReadAll(recordsPath() + ".bad." + std::to_string(i + 2)).text, damaged[i]);
+  // A copy that cannot be kept is said, with what that means for the damaged file.
+  std::filesystem::remove(recordsPath() + ".bad");
+  std::filesystem::create_directory(recordsPath() + ".bad");
+  std::ofstream(recordsPath(), std::ios::binary | std::ios::trunc) << damaged[0];
+  {
+    engine::LogCapture log;
+    LevelRecords::load(recordsPath());
+    EXPECT_TRUE(log.contains("no copy could be kept (" + recordsPath() + ".bad")) << log.lines()[0].text;
+    EXPECT_TRUE(log.contains("so the next best time replaces it"));
+  }
 }
 
 }  // namespace
