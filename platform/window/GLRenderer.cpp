@@ -190,6 +190,7 @@ void GLRenderer::draw(const RenderFrame& frame) {
     ensureTarget(w, h, q.samples);
     framebuffer = targetFbo_;
   }
+  handOver_ = softwareGL_ && framebuffer != 0;
 
   std::vector<Prepared> items;
   items.reserve(frame.items.size());
@@ -570,8 +571,10 @@ void GLRenderer::drawOpaque(const std::vector<const Prepared*>& opaque, bool sha
     stats_.triangles += p->run.indexCount / 3;
     // A software rasteriser starts on a frame's triangles only when they are flushed to it: handed
     // over in parts, its threads shade the first while this thread sets up the next, instead of
-    // waiting for the whole picture (quality 0 on two cores: about 45 to 50 fps).
-    if (softwareGL_ && ++opaqueSinceFlush_ == kDrawsPerHandOver) {
+    // waiting for the whole picture. Only into the smaller picture of the lower levels: there it
+    // gained (quality 0 on two cores, 360 frames, four runs in turns: 35.0 to 45.7 fps), drawn
+    // straight into the window it lost (quality 1: 28.9 to 24.9).
+    if (handOver_ && ++opaqueSinceFlush_ == kDrawsPerHandOver) {
       glFlush();
       opaqueSinceFlush_ = 0;
       ++stats_.handOvers;

@@ -127,6 +127,7 @@ class GLRenderer final : public RenderBackend {
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
   static constexpr int kDrawsPerHandOver = 20;
+  bool handOver_ = false;  // this frame's opaque draws are flushed in parts (see drawOpaque)
   int opaqueSinceFlush_ = 0;
   bool fogCulling_ = true;
   std::function<void()> overlay_, beforeDraw_;
