@@ -191,6 +191,7 @@ void GLRenderer::draw(const RenderFrame& frame) {
     framebuffer = targetFbo_;
   }
   handOver_ = softwareGL_ && framebuffer != 0;
+  opaqueSinceFlush_ = 0;  // the frame before ended with a flush of its own
 
   std::vector<Prepared> items;
   items.reserve(frame.items.size());
