@@ -62,7 +62,7 @@ void GhostCar::begin() {
   std::string problem;
   run_ = GhostRun::load(path, &problem);
   if (!run_) {
-    if (!problem.empty()) engine::Log::warning("Ghost not shown: " + problem);
+    if (!problem.empty()) engine::Log::warning("Ghost not shown: " + problem + GhostRun::setAside(path));
     return;
   }
   _GameController* level = GetComponent<_GameController>();

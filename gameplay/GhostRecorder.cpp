@@ -44,6 +44,10 @@ void GhostRecorder::Update() {
   kept_ = true;
   const GameManager& game = GameManager::Instance();
   const std::string path = GhostRun::pathFor(game.currentmode, game.CurrentLevel);
+  // A damaged ghost the race did not set aside (ghosts switched off) is kept before this run
+  // replaces it.
+  if (std::string problem; !GhostRun::load(path, &problem) && !problem.empty())
+    engine::Log::warning("Ghost damaged: " + problem + GhostRun::setAside(path) + "; the new best run takes its place");
   engine::FileStatus saved = run_.save(path);
   if (!saved) engine::Log::warning("Ghost not kept: " + saved.message());
 }

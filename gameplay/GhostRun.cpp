@@ -79,8 +79,18 @@ engine::FileStatus GhostRun::save(const std::string& path) const {
     list.push_back({mm(p.position.x), mm(p.position.y), mm(p.position.z), fine(p.rotation.w), fine(p.rotation.x),
                     fine(p.rotation.y), fine(p.rotation.z)});
   doc["poses"] = std::move(list);
-  engine::Files::CreateDirectories(engine::Files::Parent(path));
+  // Without its folder the write would fail on the temporary file with "no such file", hiding
+  // why the folder is missing (a read-only disk, a file in its place).
+  const std::string folder = engine::Files::Parent(path);
+  if (engine::FileStatus made = engine::Files::CreateDirectories(folder); !made)
+    return engine::FileStatus::Failed(path, "cannot create the folder " + made.message());
   return engine::Files::WriteAtomic(path, doc.dump());
+}
+
+std::string GhostRun::setAside(const std::string& path) {
+  const std::string bad = path + ".bad";
+  engine::FileStatus moved = engine::Files::MoveAside(path, bad);
+  return moved ? "; kept as " + bad : "; no copy could be kept (" + moved.message() + ")";
 }
 
 std::optional<GhostRun> GhostRun::load(const std::string& path, std::string* problem) {

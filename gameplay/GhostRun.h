@@ -41,8 +41,13 @@ struct GhostRun {
   /// A fingerprint of the level under `root`: its colliders' paths and where they stand.
   static std::string fingerprint(const engine::GameObject* root);
 
+  /// Writes the ghost, creating its folder; a folder that cannot be made is the failure named.
   engine::FileStatus save(const std::string& path) const;
   /// The ghost at `path`, or nothing (missing, unreadable or damaged; `problem` says which of
   /// the last two).
   static std::optional<GhostRun> load(const std::string& path, std::string* problem = nullptr);
+  /// Moves a damaged ghost file out of the way to "<path>.bad" (an earlier copy going on to
+  /// ".bad.2" and so on), so that the next best run does not replace it unseen. Returns the end of
+  /// the log line: "; kept as <path>.bad", or why no copy could be kept.
+  static std::string setAside(const std::string& path);
 };

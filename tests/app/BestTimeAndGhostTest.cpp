@@ -14,6 +14,7 @@
 
 #include "support/TempFolder.h"
 #include "support/GameRunFixture.h"
+#include "gameplay/GhostRun.h"
 #include "menus/LevelSelection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -80,6 +81,31 @@ TEST_F(BestTimeAndGhost, AGhostOfAChangedLevelIsDroppedAndTheSettingHidesIt) {
   std::ofstream(dir / "config/prefs.json") << R"({"Ghost": 0})";
   log = play();
   EXPECT_EQ(log.find("Ghost of the best run shown"), std::string::npos) << "switched off in the settings";
+}
+
+// A damaged ghost file is kept aside as ".bad" before the new best run's ghost takes its place,
+// whether the race set it aside (ghosts shown) or the recorder did (ghosts switched off).
+TEST_F(BestTimeAndGhost, ADamagedGhostIsKeptAsideBeforeTheNewBestReplacesIt) {
+  const std::string damaged = R"({"format": 1, "level": "x", "car": 0, "poses": [[0, 0, 0)";
+  struct Case {
+    const char* prefs;
+    const char* warning;
+  } cases[] = {{"{}", "Ghost not shown: "}, {R"({"Ghost": 0})", "Ghost damaged: "}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::create_directories(dir / "data/Ghosts");
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config/prefs.json", std::ios::trunc) << c.prefs;
+    std::ofstream(dir / "data/Ghosts/career-1.json") << damaged;
+    const std::string log = play();
+    const std::string ghost = dir / "data/Ghosts/career-1.json";
+    EXPECT_NE(log.find(c.warning + ghost + ": "), std::string::npos) << c.prefs << ": " << log;
+    EXPECT_NE(log.find("kept as " + ghost + ".bad"), std::string::npos) << c.prefs << ": " << log;
+    std::stringstream kept;
+    kept << std::ifstream(ghost + ".bad").rdbuf();
+    EXPECT_EQ(kept.str(), damaged) << c.prefs << ": the damaged file is kept as it was";
+    EXPECT_TRUE(GhostRun::load(ghost)) << c.prefs << ": the won run's ghost took its place";
+  }
 }
 
 // Rebound driving keys in the preferences drive the shipped car: the bot presses the keys the

@@ -60,6 +60,18 @@ TEST(GhostRun, AFileRoundTripKeepsEveryPoseWithinACentimetre) {
   }
 }
 
+// A ghost whose folder cannot be made (a read-only disk) fails naming the folder and the system's
+// reason, not the "no such file" of the temporary file that the missing folder leads to. The
+// kernel's sysfs refuses a new folder to every user, root too, so the test needs no permissions.
+TEST(GhostRun, AFolderThatCannotBeMadeIsTheReasonTheSaveGives) {
+  if (!engine::Files::IsDirectory("/sys/kernel")) GTEST_SKIP() << "no sysfs here";
+  engine::FileStatus saved = straightRun().save("/sys/stuntcar-test/Ghosts/career-1.json");
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.path(), "/sys/stuntcar-test/Ghosts/career-1.json");
+  EXPECT_NE(saved.reason().find("cannot create the folder /sys/stuntcar-test/Ghosts: "), std::string::npos) << saved.message();
+  EXPECT_EQ(saved.reason().find("No such file"), std::string::npos) << saved.message();
+}
+
 TEST(GhostRun, DamagedFilesAreRefusedWithTheReason) {
   testsupport::TempFolder dir;
   const std::string path = dir / "g.json";
