@@ -317,8 +317,10 @@ struct SceneBuild::State {
       case ValueKind::Quaternion: {
         // Three numbers are Euler angles in degrees; four are x, y, z, w.
         auto v = numbers(j, 3, 4, where);
+        // Four numbers are normalised in double: in float their squares overflow from about 1e19
+        // (or vanish below 1e-19), and the rotation they name would come out as none.
         *static_cast<Quaternion*>(field) =
-            v.size() == 3 ? Euler(v[0], v[1], v[2]) : glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+            v.size() == 3 ? Euler(v[0], v[1], v[2]) : Quaternion(glm::normalize(glm::dquat(v[3], v[0], v[1], v[2])));
         break;
       }
       case ValueKind::Color: {
@@ -480,6 +482,15 @@ struct SceneBuild::State {
       Vector3 s;
       readValue(*scale, typeDesc<Vector3>(), &s, scope, where + ".scale");
       t->setLocalScale(s);
+    }
+    // Every number may fit a float and the place they make in the world still not (a child far
+    // out under a parent far out, scales multiplied): the object would stand at infinity. Only a
+    // pose of its own can take it there, since its parent's was checked when it was made.
+    auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    const char* beyond = "its place in the world, with its parents' positions, rotations and scales, is beyond float range";
+    if (keys.find("position") || keys.find("scale")) {
+      if (!finite(t->position())) fail(where + (keys.find("position") ? ".position" : ".scale"), beyond);
+      if (!finite(t->lossyScale())) fail(where + ".scale", beyond);
     }
   }
 

@@ -70,6 +70,52 @@ TEST_F(SceneFiles, NumbersBeyondRangeAreRefusedNamingTheField) {
   EXPECT_FLOAT_EQ(GameObject::Find("A")->GetComponent<testsupport::Probe>()->speed, 3.4028235e38f);
 }
 
+// Each number fits a float, but the object's place in the world they make does not: it would
+// stand at infinity (or nowhere, as NaN), which nothing downstream can draw or collide with.
+TEST_F(SceneFiles, APlaceInTheWorldBeyondFloatRangeIsRefusedNamingTheObject) {
+  write("prefabs/Far.json", R"({"name": "Far", "children": [{"name": "Tip", "position": [3e38, 0, 0]}]})");
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"a child far out under a parent far out",
+       R"({"name": "P", "position": [3e38, 0, 0], "children": [{"name": "C", "position": [3e38, 0, 0]}]})",
+       "object 'P/C'.position"},
+      {"a position under a huge scale",
+       R"({"name": "P", "scale": [1, 3e38, 1], "children": [{"name": "C", "position": [0, 10, 0]}]})",
+       "object 'P/C'.position"},
+      {"scales multiplied past float range",
+       R"({"name": "P", "scale": [1e20, 1, 1], "children": [{"name": "C", "scale": [1e20, 1, 1]}]})",
+       "object 'P/C'.scale"},
+      {"a prefab's child placed far out",
+       R"({"name": "Yard", "position": [3e38, 0, 0], "children": [{"prefab": "Far"}]})",
+       "Far.json: object 'Far/Tip' (placed by " + dir / "scenes/Test.json" + ": object 'Yard/Far').position"},
+  };
+  for (const Case& c : cases) {
+    std::string error = loadError(R"({"objects": [)" + c.objects + "]}");
+    EXPECT_NE(error.find(c.named + ": "), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find("beyond float range"), std::string::npos) << c.what << ": " << error;
+  }
+  // Far out but finite is a place.
+  EXPECT_EQ(loadError(R"({"objects": [{"name": "P", "position": [1e38, 0, 0], "children": [{"name": "C", "position": [1e38, 0, 0]}]}]})"), "");
+}
+
+// A rotation written as four numbers is any multiple of a unit quaternion; one whose squares
+// overflow a float (or vanish below it) is still the rotation it names, not zero or none.
+TEST_F(SceneFiles, ARotationOfFourLargeOrTinyNumbersIsTheRotationTheyName) {
+  struct Case {
+    const char* rotation;
+  } cases[] = {{"[0, 0, 1e30, 1e30]"}, {"[0, 0, 1e-30, 1e-30]"}, {"[0, 0, 3e38, 3e38]"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(loadError(std::string(R"({"objects": [{"name": "A", "rotation": )") + c.rotation + "}]}"), "") << c.rotation;
+    const Quaternion q = GameObject::Find("A")->transform()->rotation();
+    EXPECT_NEAR(q.z, 0.70710678f, 1e-6) << c.rotation;
+    EXPECT_NEAR(q.w, 0.70710678f, 1e-6) << c.rotation;
+  }
+}
+
 TEST_F(SceneFiles, DeepNestingIsAnErrorNotAStackOverflow) {
   const int deep = 80000;
   struct Case {
