@@ -66,6 +66,7 @@ std::string outputFolderProblem(const std::string& file) {
   const std::string folder = engine::Files::Parent(file);
   if (!engine::Files::IsDirectory(folder)) return "there is no folder " + folder;
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return "cannot write in " + folder + ": " + std::strerror(errno);
+  if (engine::Files::IsDirectory(file)) return file + " is a folder, not a file";
   return {};
 }
 

@@ -91,8 +91,9 @@ TEST(Executable, HeadlessRunLoadsTheFirstSceneAndExitsCleanly) {
   EXPECT_EQ(runExe("--help"), 0);
 }
 
-// A report or screenshot that cannot be written is told before the run, with exit code 2,
-// instead of after a whole bot run (which then ended with code 1 and no report).
+// A report or screenshot that cannot be written (no folder for it, or a folder in its place) is
+// told before the run, with exit code 2, instead of after a whole bot run (which then ended with
+// code 1 and no report).
 TEST(Executable, AnOutputFileInAFolderThatCannotTakeItIsRefusedBeforeTheRun) {
   const std::string out = "/tmp/stuntcar-output-folder.txt";
   const std::string notAFolder = std::string(STUNTCAR_BINARY_DIR) + "/CMakeCache.txt";
@@ -104,6 +105,7 @@ TEST(Executable, AnOutputFileInAFolderThatCannotTakeItIsRefusedBeforeTheRun) {
       {"--headless --fast --autoplay --report /nonexistent/r.json", "--report /nonexistent/r.json: there is no folder /nonexistent"},
       {"--headless --fast --autoplay --report " + notAFolder + "/r.json", "there is no folder " + notAFolder},
       {"--frames 5 --screenshot /nonexistent/shot.png", "--screenshot /nonexistent/shot.png: there is no folder /nonexistent"},
+      {"--headless --fast --autoplay --report " + std::string(STUNTCAR_BINARY_DIR), "is a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
