@@ -1,6 +1,8 @@
 #include "gameplay/_GameController.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "framework/Helper.h"
 #include "gameplay/CarDetector.h"
@@ -104,21 +106,58 @@ const Level_Data* _GameController::currentLevelData() const {
   return &Levels[currentLevel - 1];
 }
 
+namespace {
+
+// A float clock counts down by whole seconds only up to 2^24 s; above that a second taken off
+// leaves it where it was, and the display's conversion to int would overflow soon after.
+constexpr int64_t kLongestBudget = int64_t{1} << 24;
+
+// The level's time budget in seconds, in 64 bits: Minutes * 60 overflows an int32 from about
+// 35 791 395 minutes.
+int64_t budgetOf(const Level_Data& level) { return int64_t{level.Minutes} * 60 + level.Seconds; }
+
+// What makes a level unplayable as the scene gives it (one that can be finished but never won,
+// one lost or paid wrongly from the start), or empty. `at` names the level's record.
+std::string levelProblem(const Level_Data& level, const std::string& at, size_t number) {
+  const std::string which = "level " + std::to_string(number);
+  // The win waits for the end cut-scene's report: a level without one could be finished and
+  // never won, the game standing still after the finish line. So could an empty entry, when it
+  // is the one picked.
+  if (level.EndCutObject.empty()) return at + ".EndCutObject: " + which + " needs at least one end cut-scene, which reports the win";
+  for (size_t k = 0; k < level.EndCutObject.size(); ++k)
+    if (!level.EndCutObject[k].id().valid())
+      return at + ".EndCutObject[" + std::to_string(k) + "]: an empty entry; when picked, " + which +
+             " would wait for ever for its win";
+  for (const auto& [field, value] : {std::pair<const char*, int32_t>{"Minutes", level.Minutes}, {"Seconds", level.Seconds}})
+    if (value < 0) return at + "." + field + ": " + std::to_string(value) + " is below 0; a time budget cannot be negative";
+  if (level.isTimeBased && budgetOf(level) == 0)
+    return at + ".Seconds: " + which + " is timed with a budget of 0:00, so it would be lost at its first second";
+  if (budgetOf(level) > kLongestBudget)
+    return at + ".Minutes: a budget of " + std::to_string(budgetOf(level)) + " s is more than the level clock counts down (" +
+           std::to_string(kLongestBudget) + " s at most)";
+  for (size_t t = 0; t < level.RewardLevels.size(); ++t)
+    for (size_t e = 0; e < level.RewardLevels[t].RewardInfo.size(); ++e)
+      if (int32_t amount = level.RewardLevels[t].RewardInfo[e].RewardAmount; amount < 0)
+        return at + ".RewardLevels[" + std::to_string(t) + "].RewardInfo[" + std::to_string(e) + "].RewardAmount: " +
+               std::to_string(amount) + " is below 0; winning " + which + " would take coins";
+  return {};
+}
+
+}  // namespace
+
 std::string _GameController::validate() const {
   if (cutsceneCamera.size() < 3)
     return "_GameController.cutsceneCamera: the countdown needs at least 3 cameras (has " +
            std::to_string(cutsceneCamera.size()) + ")";
   if (SFX_Elements.BGMusicLoops.empty()) return "_GameController.SFX_Elements.BGMusicLoops: needs the music player";
   if (SFX_Elements.BGMusic.empty()) return "_GameController.SFX_Elements.BGMusic: needs at least one music clip";
-  // The win waits for the end cut-scene's report: a level without one could be finished and
-  // never won, the game standing still after the finish line.
   for (const auto& [field, levels] : {std::pair<const char*, const std::vector<Level_Data>*>{"CareerModeLevels", &CareerModeLevels},
                                       {"FreeModeLevels", &FreeModeLevels},
                                       {"CarStuntModeLevels", &CarStuntModeLevels}})
     for (size_t i = 0; i < levels->size(); ++i)
-      if ((*levels)[i].EndCutObject.empty())
-        return std::string("_GameController.") + field + "[" + std::to_string(i) + "].EndCutObject: level " +
-               std::to_string(i + 1) + " needs at least one end cut-scene, which reports the win";
+      if (std::string problem = levelProblem((*levels)[i], std::string("_GameController.") + field + "[" + std::to_string(i) + "]", i + 1);
+          !problem.empty())
+        return problem;
   return {};
 }
 
@@ -200,7 +239,7 @@ void _GameController::ActivateLevel() {
     return;
   }
   GameManager::Instance().Objectives = static_cast<int32_t>(level->Objectives.size());
-  LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
+  LevelTime = static_cast<float>(budgetOf(*level));
 }
 
 // The car at the spawn wears the paint chosen in vehicle selection (the second paint of each
@@ -458,7 +497,9 @@ void _GameController::GiveRewards() {
     }
     reward = tiers[k].RewardInfo[k].RewardAmount;
     bonus = engine::Random::Range(200, 500);
-    total = reward + bonus;
+    // A reward near the top of its range stays at the top with the bonus rather than wrapping
+    // round to a debt.
+    total = static_cast<int32_t>(std::min<int64_t>(int64_t{reward} + bonus, std::numeric_limits<int32_t>::max()));
     show(L_reward, std::to_string(reward));
     show(B_reward, std::to_string(bonus));
     show(T_reward, std::to_string(total));
@@ -576,7 +617,7 @@ void _GameController::WatchVideoDouble() { offerRewardedVideo(&_GameController::
 void _GameController::DoubleReward() {
   takeReward(&_GameController::DoubleReward);
   if (engine::Button* b = Game_Elements.DoubleRewardBtn.get()) b->gameObject()->SetActive(false);
-  show(T_reward, std::to_string(2 * total));
+  show(T_reward, std::to_string(int64_t{2} * total));  // in 64 bits: twice a total near the top overflows an int32
   if (SaveData::Instance) SaveData::Instance->AddCoins(total);
   UpdateCoins();
   saveProgress();
@@ -617,7 +658,7 @@ void _GameController::reviveCommon(bool freshClock) {
   // neither run nor run out.
   if (freshClock || (isTimerEnabled && LevelTime <= 0)) {
     if (engine::Text* t = Game_Elements.Timer_txt.get()) t->color = engine::Color::white();
-    if (const Level_Data* level = currentLevelData()) LevelTime = static_cast<float>(level->Minutes * 60 + level->Seconds);
+    if (const Level_Data* level = currentLevelData()) LevelTime = static_cast<float>(budgetOf(*level));
   }
   levelLost_ = false;
   GameManager::Instance().ResumeTimer();

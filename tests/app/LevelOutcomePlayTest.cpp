@@ -219,6 +219,27 @@ TEST_F(LevelOutcomePlayTest, ABalanceAtTheTopOfTheRangeStaysThereWhenMoreIsPaid)
   EXPECT_EQ(errors(), "");
 }
 
+// A level's reward near the top of its range pays the top with the bonus, and its doubling
+// shows twice that; before, the reward and the bonus wrapped round to a debt of about two
+// billion coins, which the win took from the balance.
+TEST_F(LevelOutcomePlayTest, ARewardNearTheTopOfItsRangePaysTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  _GameController* level = startWithAds(CurrentMode::CareerMode, 1);
+  level->Levels[0].RewardLevels[0].RewardInfo[0].RewardAmount = kTop;
+  SaveData::Instance->Coins = 100;
+  winByReports(level);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(level->total, kTop);
+  EXPECT_EQ(level->T_reward->text, std::to_string(kTop));
+  EXPECT_EQ(SaveData::Instance->Coins, kTop);
+  EXPECT_EQ(savedCoins(), kTop);
+  tap("Canvas/LevelComplete/DoubleReward");
+  watchToTheEnd();
+  EXPECT_EQ(level->T_reward->text, "4294967294");
+  EXPECT_EQ(SaveData::Instance->Coins, kTop);
+  EXPECT_EQ(errors(), "");
+}
+
 // A level lost on time and revived with +3 CHANCES gets its clock back: it runs from the full
 // budget and can run out again. The defeat banner leaves with the dialog, so it is not over the
 // rest of the attempt or over "LEVEL COMPLETE" at the win.

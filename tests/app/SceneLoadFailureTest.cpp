@@ -117,37 +117,64 @@ TEST(SceneLoadFailure, ALevelWhoseContentCannotBeBuiltEndsTheRunWithAnErrorNamin
   }
 }
 
-// A level that could be finished but never won (no end cut-scene to report the win) is refused
-// when the gameplay scene loads, naming the field; before, the game stood still after the
-// finish line for good.
-TEST(SceneLoadFailure, ALevelWithoutAnEndCutSceneIsRefusedAtLoadNamingTheField) {
-  testsupport::TempFolder dir;
-  const fs::path content = fs::path(dir.path()) / "content";
-  linkContentExcept(content, {"scenes/GamePlay.json"});
-  nlohmann::json scene = nlohmann::json::parse(readAll(fs::path(STUNTCAR_CONTENT_DIR) / "scenes/GamePlay.json"));
-  bool dropped = false;
-  std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
-    if (node.is_object() && node.value("type", "") == "_GameController") {
-      node["CareerModeLevels"][2]["EndCutObject"] = nlohmann::json::array();
-      dropped = true;
-    }
-    if (node.is_structured())
-      for (auto& child : node) drop(child);
+// A level record that makes the level unplayable is refused when the gameplay scene loads,
+// naming the field: one that could be finished but never won (no end cut-scene to report the
+// win, or an empty entry that may be the one picked: the game stood still after the finish
+// line for good), one timed with no time or a negative one (lost at its first second), one
+// whose clock cannot count its budget down, and one whose payout takes coins.
+TEST(SceneLoadFailure, ALevelThatCannotBePlayedAsGivenIsRefusedAtLoadNamingTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> change;  // of career level 3's record
+    std::string told;
   };
-  drop(scene);
-  ASSERT_TRUE(dropped);
-  std::ofstream(content / "scenes/GamePlay.json") << scene.dump(1);
+  const Case cases[] = {
+      {"no end cut-scene", [](nlohmann::json& l) { l["EndCutObject"] = nlohmann::json::array(); },
+       "CareerModeLevels[2].EndCutObject: level 3 needs at least one end cut-scene"},
+      {"an empty end cut-scene entry", [](nlohmann::json& l) { l["EndCutObject"].push_back(nullptr); },
+       "CareerModeLevels[2].EndCutObject[2]: an empty entry"},
+      {"negative minutes", [](nlohmann::json& l) { l["Minutes"] = -3; }, "CareerModeLevels[2].Minutes: -3 is below 0"},
+      {"a timed level with no time",
+       [](nlohmann::json& l) {
+         l["Minutes"] = 0;
+         l["Seconds"] = 0;
+       },
+       "CareerModeLevels[2].Seconds: level 3 is timed with a budget of 0:00"},
+      {"more minutes than the clock counts", [](nlohmann::json& l) { l["Minutes"] = 2147483647; },
+       "CareerModeLevels[2].Minutes: a budget of 128849018875 s is more than the level clock counts down"},
+      {"a negative payout", [](nlohmann::json& l) { l["RewardLevels"][0]["RewardInfo"][0]["RewardAmount"] = -500; },
+       "CareerModeLevels[2].RewardLevels[0].RewardInfo[0].RewardAmount: -500 is below 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    const fs::path content = fs::path(dir.path()) / "content";
+    linkContentExcept(content, {"scenes/GamePlay.json"});
+    nlohmann::json scene = nlohmann::json::parse(readAll(fs::path(STUNTCAR_CONTENT_DIR) / "scenes/GamePlay.json"));
+    bool changed = false;
+    std::function<void(nlohmann::json&)> change = [&](nlohmann::json& node) {
+      if (node.is_object() && node.value("type", "") == "_GameController") {
+        c.change(node["CareerModeLevels"][2]);
+        changed = true;
+      }
+      if (node.is_structured())
+        for (auto& child : node) change(child);
+    };
+    change(scene);
+    ASSERT_TRUE(changed);
+    std::ofstream(content / "scenes/GamePlay.json") << scene.dump(1);
 
-  const std::string out = dir / "out.txt";
-  const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --mode career --level 3 --content-dir " +
-                          content.string() + " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " >" +
-                          out + " 2>&1";
-  int status = std::system(cmd.c_str());
-  const std::string text = readAll(out);
-  ASSERT_TRUE(WIFEXITED(status)) << text;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_NE(text.find((content / "scenes/GamePlay.json").string() + ": object 'GameController': component '_GameController'"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("CareerModeLevels[2].EndCutObject: level 3 needs at least one end cut-scene"), std::string::npos) << text;
+    const std::string out = dir / "out.txt";
+    const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --mode career --level 3 --content-dir " +
+                            content.string() + " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " >" +
+                            out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    const std::string text = readAll(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find((content / "scenes/GamePlay.json").string() + ": object 'GameController': component '_GameController'"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+  }
 }
