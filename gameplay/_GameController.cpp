@@ -16,6 +16,7 @@
 #include "platform/io/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -520,9 +521,7 @@ engine::Routine _GameController::OnLevelStatus() {
   if (GameManager::Instance().GameStatus == GameManager::kLost) {
     setActive(Game_Elements.LevelDefeat, true);
     co_await engine::waitSeconds(GameLooseDelay);
-    // Time cannot help on a level without a clock.
-    if (!isTimerEnabled)
-      if (engine::Button* b = Game_Elements.ReviveTimeBtn.get()) b->gameObject()->SetActive(false);
+    if (!isTimerEnabled) offerChancesOnly();
     // Say what ran out; a level without a clock can only run out of chances.
     if (GameObject* reason = Game_Elements.ReasonObject.get())
       if (auto* text = reason->GetComponent<engine::Text>())
@@ -644,6 +643,19 @@ void _GameController::RevivePlayerTime() {
   reviveCommon(true);
   GameManager::Instance().GameStatus.reset();
   StartCoroutine(AudioResetRevive());
+}
+
+// Time cannot help on a level without a clock: its offer goes, and the chances offer takes the
+// middle of the row the two shared, so it does not stand off to one side of the dialog.
+void _GameController::offerChancesOnly() {
+  engine::Button* time = Game_Elements.ReviveTimeBtn.get();
+  if (!time || !time->gameObject()->activeSelf()) return;  // already gone: moved once only
+  if (engine::Button* chances = Game_Elements.ReviveChancesBtn.get()) {
+    auto* c = chances->GetComponent<engine::RectTransform>();
+    auto* t = time->GetComponent<engine::RectTransform>();
+    if (c && t) c->anchoredPosition.x = (c->anchoredPosition.x + t->anchoredPosition.x) / 2;
+  }
+  time->gameObject()->SetActive(false);
 }
 
 void _GameController::reviveCommon(bool freshClock) {

@@ -153,6 +153,7 @@ class _GameController : public engine::Component, public LevelController {
   void playEffect(const std::shared_ptr<engine::AudioClip>& clip);
   void restartClock();
   void reviveCommon(bool freshClock);
+  void offerChancesOnly();
   void setCarSounds(bool on);
   /// Asks for a rewarded video for one option: when one is ready, attaches `grant` to the reward
   /// event (once, however often the option is pressed) and shows it; otherwise says "AD NOT FOUND".

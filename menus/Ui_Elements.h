@@ -27,6 +27,7 @@ struct Ui_Elements {
   engine::Ref<engine::GameObject> NextBtn;
   engine::Ref<engine::Button> PlayBtn;
   engine::Ref<engine::Button> BuyButton;  // child 0 carries the price text
+  engine::Ref<engine::Text> CarNameTxt;   // the shown car's name, so the cars can be told apart by more than their look
 
   static void reflect(engine::RecordBuilder<Ui_Elements>& r) {
     r.field("SoundSlider", &Ui_Elements::SoundSlider)
@@ -43,6 +44,7 @@ struct Ui_Elements {
         .field("PrevBtn", &Ui_Elements::PrevBtn)
         .field("NextBtn", &Ui_Elements::NextBtn)
         .field("PlayBtn", &Ui_Elements::PlayBtn)
-        .field("BuyButton", &Ui_Elements::BuyButton);
+        .field("BuyButton", &Ui_Elements::BuyButton)
+        .field("CarNameTxt", &Ui_Elements::CarNameTxt);
   }
 };

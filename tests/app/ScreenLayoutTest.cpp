@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Transform.h"
+#include "menus/PlayerSelection.h"
 #include "platform/io/Screen.h"
+#include "state/GameManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +32,10 @@ class ScreenLayoutTest : public GameRunFixture {
     ASSERT_NE(o, nullptr) << path;
     ASSERT_TRUE(o->GetComponent<engine::Button>()->Click()) << path;
     step(30);
+  }
+  void load(const std::string& scene, int frames) {
+    eng->scenes().loadNow(scene);
+    step(frames);
   }
   void show(const std::string& path) {
     engine::GameObject* o = at(path);
@@ -132,6 +139,91 @@ class ScreenLayoutTest : public GameRunFixture {
       bool apart = icon.x + icon.width <= words.x || words.x + words.width <= icon.x ||
                    icon.y + icon.height <= words.y || words.y + words.height <= icon.y;
       if (!apart) out += pathOf(e.object) + "\n";
+    }
+    return out;
+  }
+
+  /// What is wrong with the layout of the dialog whose panel is `boxPath`, as shown now: its
+  /// rows (the words, buttons and icons drawn over the panel; things side by side make one row)
+  /// each stand centred across the panel, and no empty band between two rows could hold two of
+  /// its tallest rows (a hole in the panel). Words are measured as wordsOverlapping() does.
+  /// Empty when all is well.
+  static std::string dialogLayout(const std::string& boxPath) {
+    const std::vector<engine::UIElement> layout = engine::UISystem::get().layout();
+    engine::GameObject* boxObject = at(boxPath);
+    size_t boxIndex = layout.size();
+    for (size_t i = 0; i < layout.size(); ++i)
+      if (layout[i].object == boxObject) boxIndex = i;
+    if (boxIndex == layout.size()) return boxPath + " is not shown\n";
+    const engine::UIRect box = layout[boxIndex].rect;
+    struct Item {
+      std::string name;
+      engine::UIRect rect;
+    };
+    std::vector<Item> items;
+    for (size_t i = boxIndex + 1; i < layout.size(); ++i) {  // drawn over the panel
+      const engine::UIElement& e = layout[i];
+      if (e.alpha <= 0.01f || e.rect.width <= 0 || e.rect.height <= 0) continue;
+      bool inButton = false;  // a button's label and icon go with the button
+      for (engine::Transform* t = e.object->transform()->parent(); t && !inButton; t = t->parent())
+        inButton = t->gameObject()->GetComponent<engine::Button>() != nullptr;
+      if (inButton) continue;
+      engine::UIRect rect;
+      auto* text = dynamic_cast<engine::Text*>(e.graphic);
+      if (e.object->GetComponent<engine::Button>() || e.object->GetComponent<engine::Icon>())
+        rect = e.rect;
+      else if (text && !text->text.empty())
+        rect = wordsBox(*text, e.rect, e.scale);
+      else
+        continue;
+      const engine::Vector2 c = rect.center();
+      if (c.x < box.x || c.x > box.x + box.width || c.y < box.y || c.y > box.y + box.height) continue;
+      items.push_back({pathOf(e.object), rect});
+    }
+    if (items.empty()) return boxPath + " shows nothing\n";
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.rect.y < b.rect.y; });
+    struct Row {
+      std::string names;
+      float top, bottom, left, right;
+    };
+    std::vector<Row> rows;
+    for (const Item& item : items) {
+      const engine::UIRect& r = item.rect;
+      if (!rows.empty() && r.y < rows.back().bottom) {
+        Row& row = rows.back();
+        row.names += ", " + item.name;
+        row.bottom = std::max(row.bottom, r.y + r.height);
+        row.left = std::min(row.left, r.x);
+        row.right = std::max(row.right, r.x + r.width);
+      } else {
+        rows.push_back({item.name, r.y, r.y + r.height, r.x, r.x + r.width});
+      }
+    }
+    std::string out;
+    const float centre = box.x + box.width / 2;
+    for (const Row& row : rows) {
+      const float off = (row.left + row.right) / 2 - centre;
+      if (std::fabs(off) > 0.02f * box.width)
+        out += "the row " + row.names + " stands " + std::to_string(static_cast<int>(off)) + " px off the centre\n";
+    }
+    float tallest = 0;
+    for (const Row& row : rows) tallest = std::max(tallest, row.bottom - row.top);
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const float gap = rows[i].top - rows[i - 1].bottom;
+      if (gap > 2 * tallest)
+        out += "an empty band of " + std::to_string(static_cast<int>(gap)) + " px (the tallest row " +
+               std::to_string(static_cast<int>(tallest)) + " px) between " + rows[i - 1].names + " and " + rows[i].names + "\n";
+    }
+    return out;
+  }
+
+  /// The shown title-style texts whose words stand in the top third of the screen, one a line.
+  static std::string titlesAtTheTop() {
+    std::string out;
+    for (const engine::UIElement& e : engine::UISystem::get().layout()) {
+      auto* text = dynamic_cast<engine::Text*>(e.graphic);
+      if (!text || text->text.empty() || e.alpha <= 0.01f || text->fontStyle != engine::FontStyle::Title) continue;
+      if (wordsBox(*text, e.rect, e.scale).center().y < engine::Screen::height() / 3.0f) out += text->text + "\n";
     }
     return out;
   }
@@ -247,6 +339,98 @@ TEST_F(ScreenLayoutTest, IconsKeepClearOfTheirButtonsWords) {
     s.open(*this);
     EXPECT_EQ(iconsOverWords(), "");
   }
+  EXPECT_EQ(errors(), "");
+}
+
+// Each dialog as the game brings it up: paused, lost on a level with a clock and on one without
+// (where MORE TIME is not offered), won, the last level won, the exit question.
+TEST_F(ScreenLayoutTest, TheDialogsRowsAreCentredWithNoHoleBetweenThem) {
+  struct Dialog {
+    const char* name;
+    const char* box;
+    std::function<void(ScreenLayoutTest&)> open;  // from the scene as it loads
+  };
+  auto level = [](CurrentMode mode, int number, std::function<void()> outcome) {
+    return [=](ScreenLayoutTest& t) {
+      GameManager::ResetToDefaults();
+      GameManager::Instance().currentmode = mode;
+      GameManager::Instance().CurrentLevel = number;
+      t.load("GamePlay", 2);
+      outcome();
+    };
+  };
+  auto lose = [] { GameManager::Instance().GameLoose(0); };
+  auto win = [] {
+    for (int i = GameManager::Instance().Objectives; i > 0; --i) GameManager::Instance().TaskComplete();
+  };
+  const std::vector<Dialog> dialogs = {
+      {"pause", "Canvas/PauseMenu/Box", level(CurrentMode::CareerMode, 1, [] {
+         at("Canvas/LineUpUi/Pause")->GetComponent<engine::Button>()->Click();
+       })},
+      {"lost with a clock", "Canvas/LevelFailed/Box", level(CurrentMode::CareerMode, 1, lose)},
+      {"lost without a clock", "Canvas/LevelFailed/Box", level(CurrentMode::FreeMode, 1, lose)},
+      {"won", "Canvas/LevelComplete/Box", level(CurrentMode::CareerMode, 1, win)},
+      {"last level won", "Canvas/FinalComplete/Box", level(CurrentMode::CarStuntMode, 6, win)},
+      {"exit question", "Ui/Exit/Box", [](ScreenLayoutTest& t) {
+         t.load("CarMenu", 30);
+         t.show("Ui/Exit");
+       }},
+  };
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    d.open(*this);
+    const std::string dialog = std::string(d.box).substr(0, std::string(d.box).rfind('/'));
+    for (int i = 0; i < 600 && !at(dialog)->activeInHierarchy(); ++i) step();
+    step(30);  // its entrance is over
+    EXPECT_EQ(dialogLayout(d.box), "");
+  }
+  EXPECT_EQ(errors(), "");
+}
+
+// Every screen says at its top what it is for: the menus' screens, the level grids, the shown
+// car in vehicle selection, the driver line-up and the pause panel. The mode choice had none.
+TEST_F(ScreenLayoutTest, EveryScreenSaysAtItsTopWhatItIs) {
+  struct Screen {
+    const char* scene;
+    std::function<void(ScreenLayoutTest&)> open;  // from the scene as it loads
+    const char* title;
+  };
+  const std::vector<Screen> screens = {
+      {"CarMenu", [](ScreenLayoutTest&) {}, "STUNT CAR"},
+      {"CarMenu", [](ScreenLayoutTest& t) { t.click("Ui/Settings"); }, "SETTINGS"},
+      {"CarMenu", [](ScreenLayoutTest& t) { t.click("Ui/Store"); }, "COIN STORE"},
+      {"LevelSelection", [](ScreenLayoutTest&) {}, "CHOOSE A MODE"},
+      {"LevelSelection", [](ScreenLayoutTest& t) { t.click("Canvas/Modes/Career"); }, "CAREER"},
+      {"LevelSelection", [](ScreenLayoutTest& t) { t.click("Canvas/Modes/FreeMode"); }, "FREE MODE"},
+      {"LevelSelection", [](ScreenLayoutTest& t) { t.click("Canvas/Modes/CarStunt"); }, "CAR STUNT"},
+      {"VehicleSelection", [](ScreenLayoutTest&) {}, "HATCH"},
+      {"GamePlay", [](ScreenLayoutTest&) {}, "CHOOSE YOUR DRIVER"},
+      {"GamePlay", [](ScreenLayoutTest& t) { t.click("Canvas/LineUpUi/Pause"); }, "PAUSED"},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.title);
+    load(s.scene, 30);
+    s.open(*this);
+    EXPECT_NE(titlesAtTheTop().find(std::string(s.title) + "\n"), std::string::npos) << titlesAtTheTop();
+  }
+  EXPECT_EQ(errors(), "");
+}
+
+// Vehicle selection names the car it shows, so the cars can be told apart by more than their look.
+TEST_F(ScreenLayoutTest, VehicleSelectionNamesEachCarItShows) {
+  load("VehicleSelection", 30);
+  auto* selection = named("Controller")->GetComponent<PlayerSelection>();
+  ASSERT_NE(selection, nullptr);
+  const std::vector<std::string> names = {"HATCH", "COUPE", "PICKUP", "MUSCLE", "BUGGY", "HATCH WHITE",
+                                          "COUPE BLACK", "PICKUP SAND", "MUSCLE MAROON", "BUGGY TEAL"};
+  ASSERT_EQ(selection->Players.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(titlesAtTheTop(), names[i] + "\n");
+    if (i + 1 < names.size()) click("Canvas/Next");
+  }
+  for (size_t i = names.size() - 1; i > 0; --i) click("Canvas/Prev");
+  EXPECT_EQ(titlesAtTheTop(), "HATCH\n");
   EXPECT_EQ(errors(), "");
 }
 
