@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
@@ -68,6 +69,7 @@ std::vector<const UIElement*> UINavigation::reachable(const std::vector<UIElemen
 void UINavigation::setFocus(Component* control) {
   focus_ = Ref<Component>(control);
   visible_ = control != nullptr;
+  focusRectKnown_ = false;
 }
 
 void UINavigation::reset() {
@@ -88,6 +90,17 @@ const UIElement* UINavigation::uncovered(const std::vector<const UIElement*>& co
       return nullptr;  // still under a dialog: wait for it
     }
     covered_.pop_back();  // gone with its screen, or hidden
+  }
+  return nullptr;
+}
+
+const UIElement* UINavigation::inPlaceOf(Component* lost, const std::vector<const UIElement*>& controls) const {
+  if (!lost || !focusRectKnown_ || lost->gameObject()->activeInHierarchy()) return nullptr;
+  const Transform* parent = lost->gameObject()->transform()->parent();
+  if (!parent || !parent->gameObject()->activeInHierarchy()) return nullptr;  // its panel went with it
+  for (const UIElement* e : controls) {
+    const Vector2 c = e->rect.center();
+    if (focusRect_.contains(c.x, c.y)) return e;
   }
   return nullptr;
 }
@@ -151,7 +164,8 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
         if (covered_.size() >= 8) covered_.erase(covered_.begin());
         covered_.emplace_back(lost);
       }
-      current = uncovered(controls);
+      current = inPlaceOf(lost, controls);
+      if (!current) current = uncovered(controls);
       if (!current) current = startOf(controls);
       focus_ = Ref<Component>(controlOf(*current));
     } else {
@@ -209,6 +223,10 @@ void UINavigation::handle(const std::vector<UIElement>& layout, std::vector<Ref<
       case NavigationCommand::Back: break;
     }
     focus_ = Ref<Component>(controlOf(*current));
+  }
+  if (current) {
+    focusRect_ = current->rect;
+    focusRectKnown_ = true;
   }
 }
 

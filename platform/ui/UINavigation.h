@@ -7,7 +7,9 @@
 // that arrow directly, unless a focused slider takes it. Only controls a tap could reach take
 // part: shown, interactable and not covered by anything that catches presses at their centre,
 // so a dialog over a screen keeps the focus inside the dialog; when the dialog goes, the focus
-// goes back to the control it covered (the one that opened it, a panel within a panel too). The
+// goes back to the control it covered (the one that opened it, a panel within a panel too). A
+// focused button that hides itself for another in its place (a switch showing its other state)
+// hands the focus to the one that took its place. The
 // focus is drawn only after a navigation key was used; a pointer press hides it again, so mouse
 // and touch players never see it.
 #include <vector>
@@ -50,10 +52,15 @@ class UINavigation {
   /// The focus that `covered_` holds on top and a tap could reach again, or null; drops the
   /// entries it passes that are gone or hidden.
   const UIElement* uncovered(const std::vector<const UIElement*>& controls);
+  /// When the focused control alone was hidden (its parent still shows), the reachable control
+  /// standing where it stood, or null.
+  const UIElement* inPlaceOf(Component* lost, const std::vector<const UIElement*>& controls) const;
 
   std::vector<NavigationCommand> pending_;
   Ref<Component> focus_;
   bool visible_ = false;
+  UIRect focusRect_;             // where the focus was laid out at the last handle()
+  bool focusRectKnown_ = false;  // false after setFocus() until the next handle()
   // Shown focuses that a dialog covered, the latest last (a few at most: one per open dialog).
   std::vector<Ref<Component>> covered_;
 };

@@ -182,6 +182,13 @@ TEST_F(MenuNavigationTest, DownFromEachSettingsTabGoesIntoTheShownPage) {
   press(KeyCode::Return);
   EXPECT_TRUE(engine::AudioListener::pause());
   EXPECT_TRUE(shown("Ui/SettingsPanel/SoundPage/SoundOff"));
+  // The switch keeps the focus as it flips, so Enter again switches the sound back on (the
+  // focus went to the first tab, and Enter then opened the graphics page).
+  EXPECT_EQ(focus(), "SettingsPanel/SoundPage/SoundOff");
+  press(KeyCode::Return);
+  EXPECT_FALSE(engine::AudioListener::pause());
+  EXPECT_TRUE(shown("Ui/SettingsPanel/SoundPage/SoundOn"));
+  EXPECT_EQ(focus(), "SettingsPanel/SoundPage/SoundOn");
   EXPECT_EQ(errors(), "");
 }
 
