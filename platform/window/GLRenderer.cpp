@@ -89,6 +89,14 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   softwareGL_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                 renderer.find("SWR") != std::string::npos;
   if (softwareGL_) Log::info("Renderer: software OpenGL (" + renderer + "), no multisampling");
+  // The window is asked for no depth buffer (WindowSession): then the 3D picture always has a
+  // target of its own, and the window only takes the finished picture and the UI.
+  GLint depthType = GL_NONE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  windowDepth_ = depthType != GL_NONE;
   shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -131,7 +139,10 @@ void GLRenderer::setScreenSize(int width, int height) {
 }
 
 void GLRenderer::ensureTarget(int width, int height, int samples) {
-  if (targetFbo_ && width == targetWidth_ && height == targetHeight_ && samples == targetSamples_) return;
+  const bool fullSize = width == screenWidth_ && height == screenHeight_;
+  if (targetFbo_ && width == targetWidth_ && height == targetHeight_ && samples == targetSamples_ &&
+      fullSize == targetFullSize_)
+    return;
   if (!targetFbo_) {
     glGenFramebuffers(1, &targetFbo_);
     glGenRenderbuffers(1, &targetColor_);
@@ -140,6 +151,7 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
   targetWidth_ = width;
   targetHeight_ = height;
   targetSamples_ = samples;
+  targetFullSize_ = fullSize;
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   if (samples > 1) {
     // Resolved by a blit to the window, at the same size.
@@ -147,12 +159,20 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
   } else {
-    // The smaller picture of the lower levels, in a texture that drawUpscale() draws over the window.
+    // The picture in a texture that drawUpscale() draws over the window: scaled up for the lower
+    // levels, copied as it is at full size. Its texels are in the order blue, green, red, alpha
+    // (an unsized format with BGRA data picks it), the window's own: llvmpipe then fills the
+    // window's rectangle by its fixed-point code rather than the shader's (see drawUpscale).
     if (!targetTexture_) glGenTextures(1, &targetTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targetTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     useLinearClampedSampling();
+    if (fullSize) {
+      // One texel a pixel: copied exactly.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);  // drawn into, never sampled by a surface
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetTexture_, 0);
@@ -186,7 +206,7 @@ void GLRenderer::draw(const RenderFrame& frame) {
   stats_.renderWidth = w;
   stats_.renderHeight = h;
   unsigned framebuffer = 0;
-  if (q.renderScale < 1 || q.samples > 1) {
+  if (q.renderScale < 1 || q.samples > 1 || !windowDepth_) {
     ensureTarget(w, h, q.samples);
     framebuffer = targetFbo_;
   }
@@ -254,10 +274,12 @@ void GLRenderer::draw(const RenderFrame& frame) {
   if (overlay_) overlay_();
 }
 
-// A textured rectangle rather than glBlitFramebuffer, for the same pixels to the bit: llvmpipe
-// fills a window-aligned rectangle of two listed triangles by its rectangle path. In a full frame
-// it costs about what the blit did (on two cores at quality 0 about a fifth of the process's CPU,
-// nearly all of it the bilinear lookups' texture gathers); under a heavy load it did better.
+// A textured rectangle over the whole window, two triangles listed one by one. On llvmpipe with
+// a window that has no depth buffer, a BGRA picture and no blending, it takes the driver's linear
+// path: the two triangles are binned as one rectangle and each 64x64 tile is filled by a bilinear
+// fetch in 8-bit fixed point (a level off the shader's lookup here and there), about a fifth of
+// the shader's cost; a picture of the window's size is copied row by row. glBlitFramebuffer
+// takes no such path and costs what the shader does.
 void GLRenderer::drawUpscale() {
   upscale_->use();
   glActiveTexture(GL_TEXTURE0);
@@ -267,6 +289,9 @@ void GLRenderer::drawUpscale() {
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
+  // Handed to the rasteriser before the UI: a tile that the UI's triangles also cover is filled
+  // by the shader, for every draw in it, when both are rasterised together.
+  if (softwareGL_) glFlush();
   glBindTexture(GL_TEXTURE_2D, 0);  // the next frame draws into it
   ++stats_.drawCalls;
 }

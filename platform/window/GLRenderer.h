@@ -124,6 +124,8 @@ class GLRenderer final : public RenderBackend {
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   unsigned targetTexture_ = 0;  // the colour of a target without multisampling
   int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
+  bool targetFullSize_ = false;  // as large as the window: copied, not scaled
+  bool windowDepth_ = true;  // the window has a depth buffer: the full-size levels may draw straight into it
   int screenWidth_ = 1280, screenHeight_ = 720;
   bool softwareGL_ = false;
   static constexpr int kDrawsPerHandOver = 20;
