@@ -66,6 +66,7 @@ class RouteFlight {
 void BM_LevelRender(benchmark::State& state) {
   int quality = static_cast<int>(state.range(0));
   benchsupport::GameWindow game;
+  QualitySettings::SetQualityLevel(quality);  // the window is made for the level in force, as at a start
   std::string error = game.open();
   if (!error.empty()) {
     state.SkipWithError(error.c_str());

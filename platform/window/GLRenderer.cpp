@@ -89,8 +89,8 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   softwareGL_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                 renderer.find("SWR") != std::string::npos;
   if (softwareGL_) Log::info("Renderer: software OpenGL (" + renderer + "), no multisampling");
-  // The window is asked for no depth buffer (WindowSession): then the 3D picture always has a
-  // target of its own, and the window only takes the finished picture and the UI.
+  // A window made for quality level 0 has no depth buffer (WindowSession): there every level's
+  // 3D picture has a target of its own, and the window only takes the finished picture and the UI.
   GLint depthType = GL_NONE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
@@ -597,9 +597,11 @@ void GLRenderer::drawOpaque(const std::vector<const Prepared*>& opaque, bool sha
     stats_.triangles += p->run.indexCount / 3;
     // A software rasteriser starts on a frame's triangles only when they are flushed to it: handed
     // over in parts, its threads shade the first while this thread sets up the next, instead of
-    // waiting for the whole picture. Only into the smaller picture of the lower levels: there it
-    // gained (quality 0 on two cores, 360 frames, four runs in turns: 35.0 to 45.7 fps), drawn
-    // straight into the window it lost (quality 1: 28.9 to 24.9).
+    // waiting for the whole picture. Only into a target of the renderer's own (every level when
+    // the window has no depth buffer): there it gained (quality 0 on two cores, 360 frames, four
+    // runs in turns: 35.0 to 45.7 fps; quality 2 in its full-size target, three runs each:
+    // 30.3-32.2 fps with the parts, 22.9-25.2 without), drawn straight into the window it lost
+    // (quality 1: 28.9 to 24.9).
     if (handOver_ && ++opaqueSinceFlush_ == kDrawsPerHandOver) {
       glFlush();
       opaqueSinceFlush_ = 0;

@@ -80,10 +80,16 @@ bool WindowSession::open(std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // No depth buffer in the window: the 3D picture is drawn into a target of its own with one
-  // (GLRenderer), and a window without one lets llvmpipe copy or scale that picture over the
-  // window by its fast rectangle path instead of the shader.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The player's (or the first start's) choice of quality; without one, it is measured below.
+  const bool keptQuality = !options_.qualityProbeScene.empty() && QualitySettings::LoadKept();
+  // The window is made for the level in force as it opens. Level 0 draws its smaller picture
+  // into a target of its own and needs no depth buffer in the window, and a window without one
+  // lets llvmpipe scale that picture over it by its fast rectangle path instead of the shader.
+  // The full-size levels draw straight into a window with one. Either window serves every level
+  // when the player changes it while playing (GLRenderer gives the full-size levels a target of
+  // their own in a window without depth); the window fits the new level from the next start.
+  const bool windowDepth = QualitySettings::GetQualityLevel() > 0;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -123,9 +129,7 @@ bool WindowSession::open(std::string& error) {
   }
   pump_ = std::make_unique<SdlEventPump>(window_);
   UISystem::get();  // the painter reads it every frame
-  // The player's (or the first start's) choice of quality; without one, measure it.
-  if (!options_.qualityProbeScene.empty() && !QualitySettings::LoadKept())
-    probe_.emplace(QualitySettings::kLevelCount - 1);
+  if (!options_.qualityProbeScene.empty() && !keptQuality) probe_.emplace(QualitySettings::kLevelCount - 1);
   if (options_.audio) AudioSystem::get().setDevice(std::make_unique<OpenALAudioDevice>());
   updateSize();
   return true;

@@ -1,11 +1,13 @@
-// The quality level changes while a shipped level plays (the settings panel does so at run time):
-// every level's picture has a target of its own (the window has no depth buffer), made anew at
-// each change. The same instant drawn at a level, after every other one in between, is the same
-// picture to the bit, and the full-size levels still hide what lies behind nearer surfaces.
+// The quality level changes while a shipped level plays (the settings panel does so at run time),
+// in a window made for quality 0 (no depth buffer: every level's picture has a target of its own,
+// made anew at each change) and in one made for quality 1. The same instant drawn at a level,
+// after the others in between, is the same picture to the bit, and the full-size levels still
+// hide what lies behind nearer surfaces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,18 @@ double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
   return sum / static_cast<double>(a.size());
 }
 
-TEST(QualitySwitchTest, EachLevelDrawsTheSamePictureAfterTheOthers) {
-  XVFB_TEST_PRELUDE();
+// The pictures of one level, its quality changed along `qualities` at one instant.
+std::vector<Picture> picturesAt(int windowQuality, std::initializer_list<int> qualities) {
+  std::vector<Picture> pictures;
   testsupport::LevelInWindow level;
   app::LevelChoice choice;
   choice.level = 2;
-  ASSERT_EQ(level.open(choice, 0), "");
+  std::string error = level.open(choice, windowQuality);
+  EXPECT_EQ(error, "");
+  if (!error.empty()) return pictures;
   WindowSession& session = level.session();
-  ASSERT_FALSE(level.controller().skyBoxes.empty());
+  EXPECT_FALSE(level.controller().skyBoxes.empty());
+  if (level.controller().skyBoxes.empty()) return pictures;
   RenderSettings::setSkybox(level.controller().skyBoxes[0]);  // the day: the longest view
   for (int i = 0; i < 5; ++i) session.frame(1.0f / 60);
   LevelRoute& route = level.route();
@@ -52,9 +58,7 @@ TEST(QualitySwitchTest, EachLevelDrawsTheSamePictureAfterTheOthers) {
   eye->transform()->setPosition(here + Vector3(0, 4, 0));
   eye->transform()->setRotation(LookRotation(Vector3(ahead.x - here.x, -0.5f, ahead.z - here.z), Vec3::up));
   session.frame(1.0f / 60);
-
-  std::vector<Picture> pictures;
-  for (int quality : {0, 1, 2, 1, 0}) {
+  for (int quality : qualities) {
     QualitySettings::SetQualityLevel(quality);
     session.frame(0);  // no time passes: the same instant at every level
     session.frame(0);
@@ -65,36 +69,50 @@ TEST(QualitySwitchTest, EachLevelDrawsTheSamePictureAfterTheOthers) {
     p.rgb = Screenshot::readBackBuffer(1280, 720);
     pictures.push_back(std::move(p));
   }
+  return pictures;
+}
+
+TEST(QualitySwitchTest, EachLevelDrawsTheSamePictureAfterTheOthers) {
+  XVFB_TEST_PRELUDE();
+  // The window made for quality 0 (no depth buffer: every level draws into a target of its own)
+  // and for quality 1 (the full-size levels draw straight into it). Each sequence draws its first
+  // level as the window started, then again after the others; the second after the first and
+  // after the third.
+  struct Case {
+    int windowQuality;
+    std::initializer_list<int> qualities;
+  } cases[] = {{0, {0, 1, 2, 1, 0}}, {1, {1, 0, 2, 0, 1}}};
   const int expectedWidth[3] = {896, 1280, 1280}, expectedHeight[3] = {504, 720, 720};
-  for (const Picture& p : pictures) {
-    SCOPED_TRACE("quality " + std::to_string(p.quality));
-    EXPECT_EQ(p.width, expectedWidth[p.quality]);
-    EXPECT_EQ(p.height, expectedHeight[p.quality]);
-    ASSERT_EQ(p.rgb.size(), 1280u * 720u * 3u);
-    // The picture reaches every edge of the window (it starts black).
-    for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {640, 719}}) {
-      const uint8_t* c = &p.rgb[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 3];
-      EXPECT_GT(c[0] + c[1] + c[2], 30) << "pixel " << x << "," << y << " is not drawn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("the window made for quality " + std::to_string(c.windowQuality));
+    std::vector<Picture> pictures = picturesAt(c.windowQuality, c.qualities);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (const Picture& p : pictures) {
+      SCOPED_TRACE("quality " + std::to_string(p.quality));
+      EXPECT_EQ(p.width, expectedWidth[p.quality]);
+      EXPECT_EQ(p.height, expectedHeight[p.quality]);
+      ASSERT_EQ(p.rgb.size(), 1280u * 720u * 3u);
+      // The picture reaches every edge of the window (it starts black).
+      for (auto [x, y] : {std::pair{0, 0}, {1279, 0}, {0, 719}, {1279, 719}, {640, 719}}) {
+        const uint8_t* px = &p.rgb[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 3];
+        EXPECT_GT(px[0] + px[1] + px[2], 30) << "pixel " << x << "," << y << " is not drawn";
+      }
     }
-  }
-  struct Pair {
-    size_t first, again;
-  } pairs[] = {{0, 4}, {1, 3}};  // quality 0 as it started and after the full-size levels; quality 1 after 0 and after 2
-  for (const Pair& pair : pairs) {
-    SCOPED_TRACE("quality " + std::to_string(pictures[pair.first].quality) + " drawn again");
-    const std::vector<uint8_t>& a = pictures[pair.first].rgb;
-    const std::vector<uint8_t>& b = pictures[pair.again].rgb;
-    size_t changed = 0;
-    for (size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
-    EXPECT_EQ(changed, 0u) << "channels that differ";
-  }
-  // The full-size levels against the smaller picture scaled up: the shadows, the draw distance
-  // and the scaling differ a little. Surfaces drawn without their depth test (far ones painted
-  // over near ones) would differ by far more.
-  // (about 6 levels a channel on average here; 37 with the depth test lost).
-  for (size_t full : {size_t{1}, size_t{2}}) {
-    SCOPED_TRACE("quality " + std::to_string(pictures[full].quality) + " against quality 0");
-    EXPECT_LT(meanDifference(pictures[full].rgb, pictures[0].rgb), 15.0);
+    for (auto [first, again] : {std::pair{size_t{0}, size_t{4}}, {size_t{1}, size_t{3}}}) {
+      SCOPED_TRACE("quality " + std::to_string(pictures[first].quality) + " drawn again");
+      size_t changed = 0;
+      for (size_t i = 0; i < pictures[first].rgb.size(); ++i) changed += pictures[first].rgb[i] != pictures[again].rgb[i];
+      EXPECT_EQ(changed, 0u) << "channels that differ";
+    }
+    // The full-size levels against the smaller picture scaled up: the shadows, the draw distance
+    // and the scaling differ a little (about 6 levels a channel on average here). Surfaces drawn
+    // without their depth test (far ones painted over near ones) differ by far more (37).
+    const Picture& low = pictures[c.windowQuality == 0 ? 0 : 1];
+    for (const Picture& p : pictures) {
+      if (p.quality == 0) continue;
+      SCOPED_TRACE("quality " + std::to_string(p.quality) + " against quality 0");
+      EXPECT_LT(meanDifference(p.rgb, low.rgb), 15.0);
+    }
   }
 }
 

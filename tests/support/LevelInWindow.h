@@ -1,6 +1,7 @@
 #pragma once
 // A shipped level drawn in an unpaced 1280x720 window, for tests that look at its pictures: a
-// fresh data folder, the game's systems, the window, the level entered at a quality level and
+// fresh data folder, the game's systems, the window (made for that quality level, as the game
+// makes it for the level in force at its start), the level entered at a quality level and
 // its first half second played (it starts and picks a sky). The quality level in force before
 // and the data folder are put back when it ends. Tests start with XVFB_TEST_PRELUDE() first, so
 // that there is a display to open the window on.
@@ -44,6 +45,7 @@ class LevelInWindow {
     app::Options options;
     app::installSystems(*engine_, options);
     session_ = std::make_unique<engine::WindowSession>(*engine_, engine::WindowOptions::unpaced());
+    engine::QualitySettings::SetQualityLevel(quality);  // the window is made for the level in force
     std::string error;
     if (!session_->open(error)) return error;
     if (error = app::enterLevel(*engine_, choice); !error.empty()) return error;
