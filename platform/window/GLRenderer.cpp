@@ -97,6 +97,7 @@ GLRenderer::GLRenderer(const std::string& contentDir) : textures_(contentDir) {
   while (glGetError() != GL_NO_ERROR) {
   }
   windowDepth_ = depthType != GL_NONE;
+  if (!windowDepth_) Log::info("Renderer: the window has no depth buffer; every level draws into a picture of its own");
   shadow_ = std::make_unique<GLShader>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   sky_ = std::make_unique<GLShader>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particle_ = std::make_unique<GLShader>("particle", shaders::kParticleVertex, shaders::kParticleFragment);
