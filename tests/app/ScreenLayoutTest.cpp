@@ -434,4 +434,20 @@ TEST_F(ScreenLayoutTest, VehicleSelectionNamesEachCarItShows) {
   EXPECT_EQ(errors(), "");
 }
 
+// The HUD counts the chances by the word the failed dialog uses for them (+3 CHANCES, OUT OF
+// CHANCES); it said LIVES.
+TEST_F(ScreenLayoutTest, TheHudCallsTheChancesWhatTheFailedDialogDoes) {
+  GameManager::Instance().currentmode = CurrentMode::FreeMode;
+  load("GamePlay", 2);
+  const std::string word = at("Canvas/Hud/ChancesLabel")->GetComponent<engine::Text>()->text;
+  GameManager::Instance().GameLoose(0);
+  for (int i = 0; i < 600 && !at("Canvas/LevelFailed")->activeInHierarchy(); ++i) step();
+  ASSERT_TRUE(at("Canvas/LevelFailed")->activeInHierarchy());
+  for (const char* path : {"Canvas/LevelFailed/ReviveChances/Label", "Canvas/LevelFailed/Reason"}) {
+    const std::string said = at(path)->GetComponent<engine::Text>()->text;
+    EXPECT_NE(said.find(word), std::string::npos) << path << " says " << said << ", the HUD " << word;
+  }
+  EXPECT_EQ(errors(), "");
+}
+
 }  // namespace
