@@ -278,9 +278,9 @@ void GLRenderer::draw(const RenderFrame& frame) {
 // A textured rectangle over the whole window, two triangles listed one by one. On llvmpipe with
 // a window that has no depth buffer, a BGRA picture and no blending, it takes the driver's linear
 // path: the two triangles are binned as one rectangle and each 64x64 tile is filled by a bilinear
-// fetch in 8-bit fixed point (a level off the shader's lookup here and there), about a fifth of
-// the shader's cost; a picture of the window's size is copied row by row. glBlitFramebuffer
-// takes no such path and costs what the shader does.
+// fetch in 8-bit fixed point (a level or two off the shader's lookup here and there), at a
+// fraction of the shader's cost; a picture of the window's size is copied row by row.
+// glBlitFramebuffer takes no such path and costs what the shader does.
 void GLRenderer::drawUpscale() {
   upscale_->use();
   glActiveTexture(GL_TEXTURE0);
