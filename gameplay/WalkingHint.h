@@ -1,7 +1,7 @@
 #pragma once
 // The walking controls' hint ("Walk to the car's door"): shown while the player walks the
-// driver, hidden while the driver gets into the car or out of it, when the player's controls are
-// off and the driver is already at the door. On the hint's text.
+// driver, hidden while the driver gets into the car or out of it, and while the driver stands at
+// the door with the get-in prompt up. On the hint's text.
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"

@@ -518,7 +518,15 @@ TEST_F(PlaythroughTest, TheWalkingHintShowsOnlyWhileThePlayerWalks) {
       << "on foot again";
   step();
   EXPECT_FALSE(shownWhileGettingOut) << "the hint showed while the driver got out";
-  EXPECT_TRUE(hintShown()) << "on foot by the car again";
+  // Out at the door the GET IN prompt is up, and "Walk to the car's door" is not said beside it;
+  // walking away from the car brings the hint back.
+  EXPECT_TRUE(shown("Canvas/GetIn")) << "the get-in prompt at the door";
+  EXPECT_FALSE(hintShown()) << "at the door with the get-in prompt";
+  Input::controls().setStick({-1, 0});
+  ASSERT_TRUE(runUntil([&] { return !shown("Canvas/GetIn"); }, 5)) << "away from the door";
+  Input::controls().setStick({0, 0});
+  step();
+  EXPECT_TRUE(hintShown()) << "on foot away from the car";
   EXPECT_EQ(errors(), "");
 }
 
