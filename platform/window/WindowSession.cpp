@@ -88,7 +88,12 @@ bool WindowSession::open(std::string& error) {
   // The full-size levels draw straight into a window with one. Either window serves every level
   // when the player changes it while playing (GLRenderer gives the full-size levels a target of
   // their own in a window without depth); the window fits the new level from the next start.
-  const bool windowDepth = QualitySettings::GetQualityLevel() > 0;
+  // A first start measures the levels from the top down and, on the machines that need the fast
+  // path (software GL on few cores), ends at level 0: its window is made for level 0, so that the
+  // first session already scales its picture the fast way; the full-size levels draw into a
+  // target of their own meanwhile, and the next start makes the window for the level chosen.
+  const bool probing = !options_.qualityProbeScene.empty() && !keptQuality;
+  const bool windowDepth = !probing && QualitySettings::GetQualityLevel() > 0;
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -129,7 +134,7 @@ bool WindowSession::open(std::string& error) {
   }
   pump_ = std::make_unique<SdlEventPump>(window_);
   UISystem::get();  // the painter reads it every frame
-  if (!options_.qualityProbeScene.empty() && !keptQuality) probe_.emplace(QualitySettings::kLevelCount - 1);
+  if (probing) probe_.emplace(QualitySettings::kLevelCount - 1);
   if (options_.audio) AudioSystem::get().setDevice(std::make_unique<OpenALAudioDevice>());
   updateSize();
   return true;
