@@ -78,6 +78,7 @@ void BM_EffectsRender(benchmark::State& state) {
   const int quality = static_cast<int>(state.range(0));
   const bool effects = state.range(1) != 0;
   benchsupport::GameWindow game;
+  QualitySettings::SetQualityLevel(quality);  // the window is made for the level in force, as at a start
   std::string error = game.open();
   if (!error.empty()) {
     state.SkipWithError(error.c_str());

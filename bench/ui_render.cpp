@@ -63,6 +63,7 @@ void BM_UIRender(benchmark::State& state) {
   int quality = static_cast<int>(state.range(2));
   {
     benchsupport::GameWindow game;
+    QualitySettings::SetQualityLevel(quality);  // the window is made for the level in force, as at a start
     // The race is driven by the bot, as a player would drive it: the HUD counts and moves.
     std::string error = game.open([&](Engine& engine) {
       if (screen == Screen::Race) engine.addSystem(std::make_unique<autoplay::AutoplayBot>(autoplay::BotSettings{}));
