@@ -450,4 +450,37 @@ TEST_F(ScreenLayoutTest, TheHudCallsTheChancesWhatTheFailedDialogDoes) {
   EXPECT_EQ(errors(), "");
 }
 
+// With no video to show, the failed dialog's rewarded option says AD NOT FOUND inside the
+// dialog, clear of every button on screen; it was written below the dialog, over the line-up's
+// SELECT button when the clock ran out in the line-up.
+TEST_F(ScreenLayoutTest, AdNotFoundOnTheFailedDialogStaysInsideItClearOfTheButtons) {
+  load("GamePlay", 2);  // no ad manager: no video is ever ready
+  GameManager::Instance().GameLoose(0);
+  for (int i = 0; i < 600 && !at("Canvas/LevelFailed")->activeInHierarchy(); ++i) step();
+  step(30);
+  click("Canvas/LevelFailed/ReviveChances");
+  engine::UIRect box, words;
+  const engine::UIElement* said = nullptr;
+  const std::vector<engine::UIElement> layout = engine::UISystem::get().layout();
+  for (const engine::UIElement& e : layout) {
+    if (e.object == at("Canvas/LevelFailed/Box")) box = e.rect;
+    auto* text = dynamic_cast<engine::Text*>(e.graphic);
+    if (text && text->text == "AD NOT FOUND" && e.alpha > 0.01f) {
+      said = &e;
+      words = wordsBox(*text, e.rect, e.scale);
+    }
+  }
+  ASSERT_NE(said, nullptr) << "AD NOT FOUND is not shown";
+  EXPECT_TRUE(box.contains(words.x, words.y) && box.contains(words.x + words.width, words.y + words.height))
+      << "the words stand outside the dialog";
+  for (const engine::UIElement& e : layout) {
+    if (!e.object->GetComponent<engine::Button>() || e.alpha <= 0.01f) continue;
+    const engine::UIRect& b = e.rect;
+    const bool apart = words.x + words.width <= b.x || b.x + b.width <= words.x || words.y + words.height <= b.y ||
+                       b.y + b.height <= words.y;
+    EXPECT_TRUE(apart) << "AD NOT FOUND is written over " << pathOf(e.object);
+  }
+  EXPECT_EQ(dialogLayout("Canvas/LevelFailed/Box"), "");
+}
+
 }  // namespace
