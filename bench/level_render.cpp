@@ -9,7 +9,9 @@
 // "process_cpu_ms" that of every thread (llvmpipe rasterises on its own threads).
 // STUNTCAR_BENCH_LEVEL ("stunt 3") picks another level. The level is drawn under the day sky,
 // the one whose fog lets the most be seen (the game picks one of three at random);
-// STUNTCAR_BENCH_SKY ("1" dusk, "2" night) picks another.
+// STUNTCAR_BENCH_SKY ("1" dusk, "2" night) picks another. STUNTCAR_BENCH_SHOTS=DIR saves every
+// 60th frame of the flight as DIR/quality-Q-frame-N.png, to compare the look of two builds
+// pixel by pixel (the run's timings then include the saving and mean nothing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,10 +109,15 @@ void BM_LevelRender(benchmark::State& state) {
   RouteFlight flight(*route);
   int frame = 0;
   const int shadowDrawsStart = session.renderer()->shadowMap().staticDraws();
+  const char* shots = std::getenv("STUNTCAR_BENCH_SHOTS");
   double cpuStart = benchsupport::processCpuSeconds();
   for (auto _ : state) {
-    flight.place(eye->transform(), static_cast<float>(frame++) / 60.0f);
-    session.frame(1.0f / 60);
+    flight.place(eye->transform(), static_cast<float>(frame) / 60.0f);
+    if (shots && frame % 60 == 0)
+      session.frame(1.0f / 60, std::string(shots) + "/quality-" + std::to_string(quality) + "-frame-" + std::to_string(frame) + ".png");
+    else
+      session.frame(1.0f / 60);
+    ++frame;
   }
   double cpu = benchsupport::processCpuSeconds() - cpuStart;
   const GLRenderer::Stats& stats = session.renderer()->lastStats();

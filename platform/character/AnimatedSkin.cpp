@@ -38,13 +38,14 @@ bool AnimatedSkin::prepare() {
   if (!skin_) {
     Log::warning(gameObject()->name() + " (AnimatedSkin): node '" + r->node + "' of " + r->model->name() + " has no skin");
     posed_.reset();
+    bending_.reset();
     r->setPosedMesh(nullptr);
     return false;
   }
   posed_ = std::make_shared<PartedMesh>();
   skin_->poseInto(*r->model, pose_, *posed_);
-  bent_ = true;
-  r->setPosedMesh(posed_);
+  bending_ = std::make_shared<Bending>(Bending{skin_, r->model, pose_, posed_, true});
+  r->setPosedMesh(posed_, [bending = bending_] { bending->run(); });
   return true;
 }
 
@@ -81,18 +82,19 @@ void AnimatedSkin::LateUpdate() {
     fadeLeft_ -= Time::deltaTime();
   }
   pose_ = std::move(target);
-  bent_ = false;
-  if (RenderSystem* r = RenderSystem::find(); r && r->backend()) bend();
+  // Bent when it is drawn (or asked for), not here: most frames a driver is off the screen.
+  bending_->pose = pose_;
+  bending_->done = false;
 }
 
-void AnimatedSkin::bend() {
-  if (bent_ || !skin_ || !posed_ || !renderer || !renderer->model) return;
-  skin_->poseInto(*renderer->model, pose_, *posed_);
-  bent_ = true;
+void AnimatedSkin::Bending::run() {
+  if (done || !skin || !model || !mesh) return;
+  skin->poseInto(*model, pose, *mesh);
+  done = true;
 }
 
 std::shared_ptr<const PartedMesh> AnimatedSkin::posedMesh() {
-  bend();
+  if (bending_) bending_->run();
   return posed_;
 }
 

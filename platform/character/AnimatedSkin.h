@@ -4,7 +4,9 @@
 // skinned mesh of `renderer` from the model's clip of the same name, at the same normalised
 // time (looping motions wrap, others hold their last pose). When the motion changes, the old
 // pose fades into the new one over `fade` seconds of game time, so a walk does not snap to a
-// stand. The mesh is bent on the CPU (SkinnedMesh) and drawn by the renderer as usual.
+// stand. The mesh is bent on the CPU (SkinnedMesh) and drawn by the renderer as usual, only
+// when it is drawn: the renderer bends it in the frames it draws it (MeshRenderer's pose on
+// demand), and posedMesh() bends it for whoever asks.
 //
 // `model` (optional) puts that model on the renderer first: one prefab, four people.
 // A motion with no clip in the model is warned about once (naming the object, the motion and
@@ -50,7 +52,16 @@ class AnimatedSkin : public Component {
 
  private:
   bool prepare();
-  void bend();
+  // What bending the mesh needs, shared with the renderer's pose-on-demand call (which may
+  // outlive this component in a frame already built).
+  struct Bending {
+    std::shared_ptr<const SkinnedMesh> skin;
+    std::shared_ptr<const Model> model;
+    std::vector<NodeTRS> pose;
+    std::shared_ptr<PartedMesh> mesh;
+    bool done = true;  // the mesh shows `pose`
+    void run();
+  };
 
   std::shared_ptr<const Model> bakedFor_;
   std::shared_ptr<const SkinnedMesh> skin_;
@@ -60,7 +71,7 @@ class AnimatedSkin : public Component {
   std::string clip_;
   float seconds_ = 0;
   float fadeLeft_ = 0;
-  bool bent_ = true;  // the mesh shows pose_
+  std::shared_ptr<Bending> bending_;
   std::set<std::string> warned_;
 };
 

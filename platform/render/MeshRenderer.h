@@ -5,6 +5,7 @@
 // (slot 0 is a car's paint, so a paint variant is one entry). The
 // materials list is shared with other renderers; material() gives this renderer a copy of its
 // own first, so scrolling or tinting one object leaves the others as they were.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,13 @@ class MeshRenderer : public Component {
   std::shared_ptr<const PartedMesh> farMesh() const;
   /// Draws `mesh` in place of the model's node: a skinned mesh posed each frame (AnimatedSkin).
   /// Its parts are the node's parts, so the materials slots keep their meaning. Null: the node.
-  void setPosedMesh(std::shared_ptr<const PartedMesh> mesh) { posed_ = std::move(mesh); }
+  /// `pose`, when given, brings the mesh to the current pose; the renderer calls it only when
+  /// it draws the mesh (RenderItem::pose).
+  void setPosedMesh(std::shared_ptr<const PartedMesh> mesh, std::function<void()> pose = {}) {
+    posed_ = std::move(mesh);
+    pose_ = posed_ ? std::move(pose) : std::function<void()>();
+  }
+  const std::function<void()>& poseOnDemand() const { return pose_; }
   std::string validate() const override;
 
   static void reflect(TypeBuilder<MeshRenderer>& t);
@@ -59,6 +66,7 @@ class MeshRenderer : public Component {
  private:
   std::shared_ptr<Material> instanced_;  // the copy material() made, while it is still in slot 0
   std::shared_ptr<const PartedMesh> posed_;
+  std::function<void()> pose_;
 };
 
 }  // namespace engine

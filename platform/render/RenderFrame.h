@@ -2,6 +2,7 @@
 // One frame's picture as plain data: what the render back end draws. Built from the scene's
 // cameras, renderers, light, particles and settings by RenderSystem, so that the GL code never
 // walks scene objects and headless tests can check what would be drawn.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct RenderItem {
   bool receiveShadows = true;
   bool isStatic = false;  // never moves (the merged static pieces): its shadow may be kept between frames
   int layer = 0;
+  // Set when modelMesh is posed on demand (a skinned character): brings its vertices to this
+  // frame's pose. The back end calls it for the items it draws (or casts into the shadow map)
+  // before it reads the mesh; one it leaves out stays in its last pose. Calls after the first
+  // in a frame do nothing.
+  std::function<void()> pose;
 };
 
 struct RenderLight {

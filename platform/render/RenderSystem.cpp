@@ -70,6 +70,7 @@ RenderFrame RenderSystem::buildFrame() {
     }
     // One item per material run; the renderer's own material in a slot replaces the model's.
     item.modelMesh = parted;
+    item.pose = r->poseOnDemand();
     item.farMesh = r->farMesh();
     if (item.farMesh && item.farMesh->parts.size() != parted->parts.size()) item.farMesh = nullptr;  // validate() says why
     const auto& own = r->model->materials();

@@ -49,6 +49,11 @@ const GLMesh& GLMeshCache::get(const std::shared_ptr<const PartedMesh>& mesh) {
   return models_.emplace(mesh.get(), std::make_pair(mesh, m)).first->second.second;
 }
 
+const GLMesh* GLMeshCache::find(const std::shared_ptr<const PartedMesh>& mesh) const {
+  auto it = models_.find(mesh.get());
+  return it != models_.end() ? &it->second.second : nullptr;
+}
+
 void GLMeshCache::collect() {
   for (auto it = models_.begin(); it != models_.end();) {
     if (it->second.first.use_count() == 1) {

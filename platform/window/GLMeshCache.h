@@ -38,6 +38,8 @@ class GLMeshCache {
   /// A model's baked geometry, uploaded once and kept while the cache lives; a mesh whose
   /// revision has moved on (posed again) has its vertices uploaded again.
   const GLMesh& get(const std::shared_ptr<const PartedMesh>& mesh);
+  /// The model's geometry as last uploaded, or null when it never was (uploads nothing).
+  const GLMesh* find(const std::shared_ptr<const PartedMesh>& mesh) const;
   /// Frees the meshes nobody else holds any more (merged static batches made again).
   void collect();
 

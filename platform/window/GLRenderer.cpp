@@ -62,6 +62,13 @@ struct Frustum {
 
 Vector3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+Matrix4 projection(const RenderView& view, int w, int h) {
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  float n = std::max(view.nearClip, 0.01f);
+  float f = std::max(view.farClip, n + 0.1f);
+  return glm::perspectiveLH_NO(Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect, n, f);
+}
+
 }  // namespace
 
 struct GLRenderer::Prepared {
@@ -185,6 +192,8 @@ void GLRenderer::ensureTarget(int width, int height, int samples) {
 }
 
 void GLRenderer::draw(const RenderFrame& frame) {
+  // Before the wait for the frame before (the present): while the rasteriser still draws it.
+  poseDrawnMeshes(frame);
   if (beforeDraw_) beforeDraw_();
   stats_ = Stats{};
   meshes_.collect();
@@ -273,6 +282,27 @@ void GLRenderer::draw(const RenderFrame& frame) {
   if (framebuffer && q.samples <= 1) drawUpscale();
   glBindVertexArray(0);
   if (overlay_) overlay_();
+}
+
+// A character posed on demand is bent only when a view may show it or the sun's shadow map may
+// hold it: tested with the bounds of the pose drawn last, widened for a new pose.
+void GLRenderer::poseDrawnMeshes(const RenderFrame& frame) {
+  const bool shadowsWanted = frame.light.present && frame.light.shadows && kQuality[std::clamp(frame.quality, 0, 2)].shadowSize > 0;
+  std::vector<Frustum> viewFrustums;
+  for (const RenderView& view : frame.views) viewFrustums.emplace_back(projection(view, screenWidth_, screenHeight_) * view.worldToCamera);
+  for (const RenderItem& item : frame.items) {
+    if (!item.pose || !item.modelMesh) continue;
+    const GLMesh* last = meshes_.find(item.modelMesh);
+    bool seen = shadowsWanted || !last;
+    if (!seen) {
+      const Vector3 centre(item.localToWorld * Vector4(last->centre, 1));
+      const glm::mat3 linear(item.localToWorld);
+      const float radius = last->radius * std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+      for (size_t i = 0; i < frame.views.size() && !seen; ++i)
+        seen = (frame.views[i].cullingMask & (1 << (item.layer & 31))) && viewFrustums[i].visible(centre, radius * 1.5f + 0.5f);
+    }
+    if (seen) item.pose();
+  }
 }
 
 // A textured rectangle over the whole window, two triangles listed one by one. On llvmpipe with
@@ -457,10 +487,7 @@ void GLRenderer::drawView(const RenderFrame& frame, const RenderView& view, cons
 }
 
 Matrix4 GLRenderer::clearView(const RenderView& view, int w, int h) {
-  float aspect = static_cast<float>(w) / static_cast<float>(h);
-  float n = std::max(view.nearClip, 0.01f);
-  float f = std::max(view.farClip, n + 0.1f);
-  Matrix4 proj = glm::perspectiveLH_NO(Mathf::Clamp(view.fieldOfView, 1.0f, 179.0f) * Mathf::Deg2Rad, aspect, n, f);
+  Matrix4 proj = projection(view, w, h);
   glDepthMask(GL_TRUE);
   switch (view.clearFlags) {
     case Camera::ClearFlags::Skybox:

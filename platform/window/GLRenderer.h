@@ -90,6 +90,8 @@ class GLRenderer final : public RenderBackend {
   void drawStrips(const RenderFrame& frame, const RenderView& view, const Matrix4& viewProj);
   static void drawRun(const Prepared& p);
   void setSurface(const Prepared& item, bool shadowed);
+  // Bends the meshes posed on demand (RenderItem::pose) that this frame may draw.
+  void poseDrawnMeshes(const RenderFrame& frame);
   // The surface program for this frame's quality and fog with the item's shadow filter,
   // lighting and texture (or none: plain colour), in use and with this view's uniforms set.
   GLShader& useSurface(int shadowTaps, bool lit, bool textured);
