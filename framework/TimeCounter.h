@@ -7,6 +7,7 @@
 
 #include "framework/CoroutineDelay.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/EnumValues.h"
 
 namespace Kestrum {
 
@@ -46,3 +47,6 @@ class TimeCounter : public CoroutineDelay {
 };
 
 }  // namespace Kestrum
+
+template <>
+struct engine::EnumValues<Kestrum::TimeCounter::Format> : engine::EnumValueList<Kestrum::TimeCounter::Format::minsecs, Kestrum::TimeCounter::Format::milisces, Kestrum::TimeCounter::Format::milesecesInverse, Kestrum::TimeCounter::Format::secs> {};

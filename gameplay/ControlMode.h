@@ -3,7 +3,12 @@
 // key F is held, `touch` through the get-in and get-out buttons.
 #include <cstdint>
 
+#include "platform/core/EnumValues.h"
+
 enum class ControlMode : int32_t {
   simple = 1,
   touch = 2,
 };
+
+template <>
+struct engine::EnumValues<ControlMode> : engine::EnumValueList<ControlMode::simple, ControlMode::touch> {};

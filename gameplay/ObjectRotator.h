@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 class ObjectRotator : public engine::Component {
   ENGINE_COMPONENT(ObjectRotator, engine::Component)
@@ -27,3 +28,6 @@ class ObjectRotator : public engine::Component {
  private:
   bool decor_ = false;  // nothing that collides turns with it (seen at Start)
 };
+
+template <>
+struct engine::EnumValues<ObjectRotator::Axis> : engine::EnumValueList<ObjectRotator::Axis::X, ObjectRotator::Axis::Y, ObjectRotator::Axis::Z> {};

@@ -2,6 +2,8 @@
 // Steps of the driver's boarding sequence (Idle to Sit) and of getting out (OutCar, CloseDoor).
 #include <cstdint>
 
+#include "platform/core/EnumValues.h"
+
 enum class PlayerCarStatus : int32_t {
   Idle = 0,
   OpenDoor = 1,
@@ -11,3 +13,6 @@ enum class PlayerCarStatus : int32_t {
   OutCar = 5,
   CloseDoor = 6,
 };
+
+template <>
+struct engine::EnumValues<PlayerCarStatus> : engine::EnumValueList<PlayerCarStatus::Idle, PlayerCarStatus::OpenDoor, PlayerCarStatus::inCar, PlayerCarStatus::RollDoor, PlayerCarStatus::Sit, PlayerCarStatus::OutCar, PlayerCarStatus::CloseDoor> {};

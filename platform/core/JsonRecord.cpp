@@ -167,7 +167,12 @@ void readValue(const json& j, const TypeDesc& type, void* value, const std::stri
       *static_cast<bool*>(value) = j.get<bool>();
       return;
     case ValueKind::Int: *static_cast<int32_t*>(value) = readInt32(j, where, "integer"); return;
-    case ValueKind::Enum: *static_cast<int32_t*>(value) = readInt32(j, where, "integer (enum)"); return;
+    case ValueKind::Enum: {
+      const int32_t v = readInt32(j, where, "integer (enum)");
+      if (std::string why = enumValueProblem(type, v); !why.empty()) throw ReadError{"field \"" + where + "\": " + why};
+      *static_cast<int32_t*>(value) = v;
+      return;
+    }
     case ValueKind::Float: *static_cast<float*>(value) = readFloat(j, where); return;
     case ValueKind::String:
       if (!j.is_string()) mismatch(where, "string", j);

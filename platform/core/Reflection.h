@@ -37,6 +37,8 @@ struct FieldDesc {
 struct TypeDesc {
   ValueKind kind;
   std::string name;  // record, enum, component or asset type name, for messages
+  // Enums: the values it may take (see EnumValues.h); empty when any number is taken.
+  std::vector<int32_t> enumValues;
   std::function<void(void*, const void*)> copy;  // dst = src
   // Lists.
   const TypeDesc* element = nullptr;
@@ -56,6 +58,10 @@ struct TypeDesc {
 };
 
 template <class T> const TypeDesc& typeDesc();
+
+/// Why `value` is none of the values the enum `type` may take ("7 is none of the values of this
+/// enum: 0, 1, 2"), or empty (also for an enum that takes any number).
+std::string enumValueProblem(const TypeDesc& type, int32_t value);
 
 /// Collects the fields of a plain serialisable record in its `static void reflect(RecordBuilder<T>&)`.
 template <class T>

@@ -1,6 +1,9 @@
 #pragma once
 // Template bodies of typeDesc<T>(); included by Reflection.h.
+#include <iterator>
 #include <string>
+
+#include "platform/core/EnumValues.h"
 
 #include "platform/core/Asset.h"
 #include "platform/core/Ref.h"
@@ -44,6 +47,7 @@ TypeDesc makeDesc() {
     static_assert(sizeof(T) == sizeof(int32_t), "serialised enums are 32-bit");
     d.kind = ValueKind::Enum;
     d.name = "enum";
+    if constexpr (EnumValues<T>::known) d.enumValues.assign(std::begin(EnumValues<T>::values), std::end(EnumValues<T>::values));
   } else if constexpr (std::is_same_v<T, CallList>) {
     d.kind = ValueKind::CallList;
     d.name = "CallList";

@@ -263,7 +263,10 @@ struct SceneBuild::State {
     switch (t.kind) {
       case ValueKind::Bool: readBool(j, static_cast<bool*>(field), where); break;
       case ValueKind::Int:
-      case ValueKind::Enum: readInt(j, static_cast<int32_t*>(field), where); break;
+      case ValueKind::Enum:
+        readInt(j, static_cast<int32_t*>(field), where);
+        if (std::string why = enumValueProblem(t, *static_cast<int32_t*>(field)); !why.empty()) fail(where, why);
+        break;
       case ValueKind::Float: *static_cast<float*>(field) = number(j, where); break;
       case ValueKind::String: readString(j, static_cast<std::string*>(field), where); break;
       case ValueKind::Vector2:

@@ -10,6 +10,7 @@
 
 #include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -76,5 +77,8 @@ class ControlBindings {
   static size_t index(ControlAction action) { return static_cast<size_t>(action); }
   std::array<ActionBinding, kControlActionCount> bindings_{};
 };
+
+template <>
+struct EnumValues<ControlAction> : EnumValueList<ControlAction::Drive, ControlAction::Brake, ControlAction::SteerLeft, ControlAction::SteerRight, ControlAction::Handbrake, ControlAction::Nitro, ControlAction::Camera, ControlAction::WalkForward, ControlAction::WalkBack, ControlAction::WalkLeft, ControlAction::WalkRight, ControlAction::GetIn, ControlAction::Pause> {};
 
 }  // namespace engine

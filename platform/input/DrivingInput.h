@@ -8,6 +8,8 @@
 // and back, so a tap does not jerk the wheel.
 #include <cstdint>
 
+#include "platform/core/EnumValues.h"
+
 namespace engine {
 
 /// How the on-screen controls steer: left and right buttons, or tilting the device.
@@ -46,5 +48,8 @@ class DrivingInput {
   DrivingCommand command_;
   float digitalSteer_ = 0;
 };
+
+template <>
+struct EnumValues<SteeringMode> : EnumValueList<SteeringMode::Buttons, SteeringMode::Tilt> {};
 
 }  // namespace engine

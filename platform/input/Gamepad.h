@@ -9,6 +9,7 @@
 
 #include "platform/input/KeyCode.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -55,5 +56,12 @@ struct GamepadBindings {
   /// (steering, and moving the menu focus).
   static GamepadBindings defaults();
 };
+
+template <>
+struct EnumValues<GamepadButton> : EnumValueList<GamepadButton::A, GamepadButton::B, GamepadButton::X, GamepadButton::Y, GamepadButton::Back, GamepadButton::Guide, GamepadButton::Start, GamepadButton::LeftStick, GamepadButton::RightStick, GamepadButton::LeftShoulder, GamepadButton::RightShoulder, GamepadButton::DPadUp, GamepadButton::DPadDown, GamepadButton::DPadLeft, GamepadButton::DPadRight, GamepadButton::Misc1, GamepadButton::Paddle1, GamepadButton::Paddle2, GamepadButton::Paddle3, GamepadButton::Paddle4, GamepadButton::Touchpad> {};
+template <>
+struct EnumValues<GamepadAxis> : EnumValueList<GamepadAxis::LeftX, GamepadAxis::LeftY, GamepadAxis::RightX, GamepadAxis::RightY, GamepadAxis::TriggerLeft, GamepadAxis::TriggerRight> {};
+template <>
+struct EnumValues<GamepadSensor> : EnumValueList<GamepadSensor::Accelerometer, GamepadSensor::Gyroscope> {};
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "platform/input/Touch.h"
 #include "platform/input/TouchControls.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -200,5 +201,8 @@ class Input final : public EngineSystem {
   std::array<bool, kGamepadButtonCount> padButtonDown_{};  // some pad's button went down this frame
   bool inFrame_ = false;  // true while beginFrame applies events
 };
+
+template <>
+struct EnumValues<TiltSource> : EnumValueList<TiltSource::Keys, TiltSource::Gamepad> {};
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -66,5 +67,8 @@ class TouchControls {
   Vector2 stick_{0, 0}, pendingStick_{0, 0};
   bool releaseAll_ = false;
 };
+
+template <>
+struct EnumValues<TouchControl> : EnumValueList<TouchControl::SteerLeft, TouchControl::SteerRight, TouchControl::Accelerate, TouchControl::Brake, TouchControl::Nitro, TouchControl::GetIn, TouchControl::Handbrake> {};
 
 }  // namespace engine

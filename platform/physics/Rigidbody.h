@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -130,5 +131,8 @@ class Rigidbody : public Component {
   Quaternion moveRotation_{1, 0, 0, 0};
   BodyRecord* record_ = nullptr;  // owned by the physics system while the body is enabled
 };
+
+template <>
+struct EnumValues<ForceMode> : EnumValueList<ForceMode::Force, ForceMode::Impulse, ForceMode::VelocityChange, ForceMode::Acceleration> {};
 
 }  // namespace engine

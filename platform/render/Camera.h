@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -43,5 +44,8 @@ class Camera : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+template <>
+struct EnumValues<Camera::ClearFlags> : EnumValueList<Camera::ClearFlags::Skybox, Camera::ClearFlags::SolidColor, Camera::ClearFlags::DepthOnly> {};
 
 }  // namespace engine

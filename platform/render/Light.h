@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -26,5 +27,8 @@ class Light : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
+
+template <>
+struct EnumValues<Light::Shadows> : EnumValueList<Light::Shadows::None, Light::Shadows::Hard, Light::Shadows::Soft> {};
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -32,5 +33,8 @@ class RenderSettings {
   static std::shared_ptr<Material> skybox() { return current().skybox; }
   static void setSkybox(std::shared_ptr<Material> material) { current().skybox = std::move(material); }
 };
+
+template <>
+struct EnumValues<RenderSettingsValues::FogMode> : EnumValueList<RenderSettingsValues::FogMode::Linear, RenderSettingsValues::FogMode::Exponential, RenderSettingsValues::FogMode::ExponentialSquared> {};
 
 }  // namespace engine

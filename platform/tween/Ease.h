@@ -4,6 +4,8 @@
 // Back and elastic curves overshoot, so their value leaves [0, 1] on the way.
 #include <cstdint>
 
+#include "platform/core/EnumValues.h"
+
 namespace engine {
 
 enum class Ease : int32_t {
@@ -28,5 +30,8 @@ enum class Ease : int32_t {
 
 /// The eased fraction for elapsed fraction `t` (clamped to [0, 1]); 0 at t = 0 and 1 at t = 1.
 float Evaluate(Ease ease, float t);
+
+template <>
+struct EnumValues<Ease> : EnumValueList<Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack, Ease::OutBack, Ease::InOutBack, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce, Ease::OutElastic> {};
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -109,5 +110,8 @@ class Tween {
  private:
   std::shared_ptr<detail::TweenState> state_;
 };
+
+template <>
+struct EnumValues<LoopType> : EnumValueList<LoopType::Restart, LoopType::Yoyo> {};
 
 }  // namespace engine

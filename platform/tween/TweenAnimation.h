@@ -11,6 +11,7 @@
 #include "platform/math/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -55,5 +56,8 @@ class TweenAnimation : public Component {
   Tween& ensureTween();
   Tween tween_;
 };
+
+template <>
+struct EnumValues<TweenAnimation::AnimationType> : EnumValueList<TweenAnimation::AnimationType::Move, TweenAnimation::AnimationType::Rotate, TweenAnimation::AnimationType::Scale, TweenAnimation::AnimationType::Fade> {};
 
 }  // namespace engine

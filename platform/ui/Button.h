@@ -8,6 +8,7 @@
 #include "platform/core/CallList.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -52,5 +53,8 @@ class Button : public Component {
   bool hovered_ = false;
   bool pressed_ = false;
 };
+
+template <>
+struct EnumValues<ArrowKey> : EnumValueList<ArrowKey::None, ArrowKey::Left, ArrowKey::Right, ArrowKey::Up, ArrowKey::Down> {};
 
 }  // namespace engine

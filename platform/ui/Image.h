@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -38,5 +39,10 @@ class Image : public Graphic {
  private:
   float fillAmount_ = 1.0f;
 };
+
+template <>
+struct EnumValues<Image::Type> : EnumValueList<Image::Type::Simple, Image::Type::Filled> {};
+template <>
+struct EnumValues<Image::FillMethod> : EnumValueList<Image::FillMethod::Horizontal, Image::FillMethod::Vertical, Image::FillMethod::Radial360> {};
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Graphic.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -30,5 +31,10 @@ class Text : public Graphic {
 
   static void reflect(TypeBuilder<Text>& t);
 };
+
+template <>
+struct EnumValues<TextAnchor> : EnumValueList<TextAnchor::UpperLeft, TextAnchor::UpperCenter, TextAnchor::UpperRight, TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight, TextAnchor::LowerLeft, TextAnchor::LowerCenter, TextAnchor::LowerRight> {};
+template <>
+struct EnumValues<FontStyle> : EnumValueList<FontStyle::Normal, FontStyle::Bold, FontStyle::Title> {};
 
 }  // namespace engine

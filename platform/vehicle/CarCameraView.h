@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/core/EnumValues.h"
 
 namespace engine {
 
@@ -27,5 +28,8 @@ struct CarCameraView {
 
   static void reflect(RecordBuilder<CarCameraView>& r);
 };
+
+template <>
+struct EnumValues<CarCameraMode> : EnumValueList<CarCameraMode::Chase, CarCameraMode::Mounted, CarCameraMode::Top> {};
 
 }  // namespace engine

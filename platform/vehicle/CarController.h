@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsStepListener.h"
 #include "platform/vehicle/CarInputSource.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "platform/core/EnumValues.h"
 
 class btRaycastVehicle;
 class btRigidBody;
@@ -143,5 +144,8 @@ class CarController : public Component, public PhysicsStepListener {
   btRigidBody* chassis_ = nullptr;
   Vector3 builtCenterOfMass_{0, 0, 0};
 };
+
+template <>
+struct EnumValues<CarController::DriveWheels> : EnumValueList<CarController::DriveWheels::Front, CarController::DriveWheels::Rear, CarController::DriveWheels::All> {};
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -176,5 +177,53 @@ TEST(SceneLoadFailure, ALevelThatCannotBePlayedAsGivenIsRefusedAtLoadNamingTheFi
               std::string::npos)
         << text;
     EXPECT_NE(text.find(c.told), std::string::npos) << text;
+  }
+}
+
+// A number that names none of its enum's values (a car's driven wheels, a reward's kind) is
+// refused when the scene loads, naming the file, the object and the field; before, it was
+// taken as it stood: a car with driveWheels 9 drove all four wheels at twice the torque.
+TEST(SceneLoadFailure, AnEnumFieldOutsideItsValuesIsRefusedNamingTheField) {
+  struct Case {
+    const char* file;
+    std::function<void(nlohmann::json&)> change;
+    std::string told;
+  };
+  auto componentOf = [](nlohmann::json& node, const char* type) -> nlohmann::json& {
+    for (auto& c : node["components"])
+      if (c["type"] == type) return c;
+    throw std::runtime_error(std::string("no ") + type);
+  };
+  const Case cases[] = {
+      {"prefabs/Hatch.json", [&](nlohmann::json& car) { componentOf(car, "CarController")["driveWheels"] = 9; },
+       "prefabs/Hatch.json: object 'Hatch' (placed by CONTENT/scenes/GamePlay.json: object 'Hatch'): component "
+       "'CarController': field 'driveWheels': 9 is none of the values of this enum: 0, 1, 2"},
+      {"scenes/GamePlay.json",
+       [&](nlohmann::json& scene) {
+         for (auto& o : scene["objects"])
+           if (o.value("name", "") == "GameController")
+             componentOf(o, "_GameController")["CareerModeLevels"][0]["RewardLevels"][0]["RewardInfo"][0]["RewardType"] = 7;
+       },
+       "field 'CareerModeLevels'[0].RewardLevels[0].RewardInfo[0].RewardType: 7 is none of the values of this enum: 0, 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::TempFolder dir;
+    const fs::path content = fs::path(dir.path()) / "content";
+    linkContentExcept(content, {c.file});
+    nlohmann::json doc = nlohmann::json::parse(readAll(fs::path(STUNTCAR_CONTENT_DIR) / c.file));
+    c.change(doc);
+    std::ofstream(content / c.file) << doc.dump(1);
+    const std::string out = dir / "out.txt";
+    const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast --autoplay --mode career --level 1 --content-dir " +
+                            content.string() + " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " >" +
+                            out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    const std::string text = readAll(out);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    std::string expected = c.told;
+    if (size_t at = expected.find("CONTENT"); at != std::string::npos) expected.replace(at, 7, content.string());
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
   }
 }

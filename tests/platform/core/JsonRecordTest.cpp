@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Asset.h"
+#include "platform/core/EnumValues.h"
 
 using engine::Color;
 using engine::JsonRecord;
@@ -14,6 +15,13 @@ using engine::Vector3;
 namespace {
 
 enum class Mode : int32_t { First = 0, Second = 1, Third = 2 };
+
+}  // namespace
+
+template <>
+struct engine::EnumValues<Mode> : engine::EnumValueList<Mode::First, Mode::Second, Mode::Third> {};
+
+namespace {
 
 struct Car {
   static constexpr const char* kRecordName = "Car";
@@ -165,6 +173,7 @@ TEST(JsonRecord, TypeMismatchNamesTheFieldAndChangesNothing) {
       {R"({"speed": "fast"})", "field \"speed\": expected number, got string"},
       {R"({"label": null})", "field \"label\": expected string, got null"},
       {R"({"mode": "Third"})", "field \"mode\": expected integer (enum), got string"},
+      {R"({"mode": 7})", "field \"mode\": 7 is none of the values of this enum: 0, 1, 2"},
       {R"({"cars": {}})", "field \"cars\": expected array (list of Car), got object"},
       {R"({"cars": [{"Name": "a"}, {"Lock": "no"}]})", "field \"cars[1].Lock\": expected true or false, got string"},
       {R"({"favourite": []})", "field \"favourite\": expected object (Car), got array"},
