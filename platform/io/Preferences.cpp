@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
@@ -61,6 +62,14 @@ void load(Store& s) {
   s.toldWrongKind.clear();
   const std::string path = Preferences::filePath();
   if (!Files::Exists(path)) return;
+  // Preferences take a few hundred bytes. A file far larger is none the game wrote; read whole it
+  // would be held in memory and written back whole at every save.
+  constexpr std::uintmax_t kLargest = 1 << 20;
+  std::error_code sizeError;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, sizeError); !sizeError && size > kLargest) {
+    moveAside(path, std::to_string(size) + " bytes, more than preferences ever take (" + std::to_string(kLargest) + " at most)");
+    return;
+  }
 
   FileText file = Files::ReadAll(path);
   if (!file.ok()) {

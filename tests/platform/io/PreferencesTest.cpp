@@ -144,6 +144,21 @@ TEST_F(PreferencesTest, EachUnusableFileIsKeptNoneReplacedByALaterOne) {
   EXPECT_EQ(Files::ReadAll(prefsFile() + ".bad.2").text, "{\"IsFirsttime\": 1,");
 }
 
+// Preferences take a few hundred bytes; a file of more than a mebibyte is none the game wrote.
+// It is moved aside unread instead of being held whole in memory (a 200 MB one took 800 MB and
+// three seconds at start) and written back whole at every save.
+TEST_F(PreferencesTest, AFileFarLargerThanPreferencesTakeIsMovedAsideUnread) {
+  const std::string text = "{\"Music\": 0, \"Junk\": \"" + std::string(1 << 20, 'x') + "\"}";
+  writePrefs(text);
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("Music", 1), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning, prefsFile()), 1);
+  EXPECT_TRUE(log.contains(std::to_string(text.size()) + " bytes")) << log.lines().front().text;
+  EXPECT_TRUE(log.contains("kept as " + badFile()));
+  EXPECT_EQ(Files::ReadAll(badFile()).text, text);
+  EXPECT_FALSE(Files::Exists(prefsFile()));
+}
+
 TEST_F(PreferencesTest, FileThatIsNotAnObjectIsMovedAside) {
   writePrefs("[1, 2]");
   LogCapture log;
