@@ -56,15 +56,15 @@ std::string readAll(const fs::path& path) {
 
 // The game run headless with `args` on the content folder `content`, its data and preferences
 // in `dir`: its wait status and all it wrote.
-struct GameRun {
+struct ContentRun {
   int status = 0;
   std::string text;
 };
-GameRun runGame(const testsupport::TempFolder& dir, const fs::path& content, const std::string& args) {
+ContentRun runOnContent(const testsupport::TempFolder& dir, const fs::path& content, const std::string& args) {
   const std::string out = dir / "out.txt";
   const std::string cmd = std::string(STUNTCAR_EXE) + " --headless --fast " + args + " --content-dir " + content.string() +
                           " --data-dir " + (dir / "data") + " --config-dir " + (dir / "config") + " >" + out + " 2>&1";
-  GameRun run;
+  ContentRun run;
   run.status = std::system(cmd.c_str());
   run.text = readAll(out);
   return run;
@@ -82,7 +82,7 @@ TEST(SceneLoadFailure, TheSplashScreenWithoutItsNextSceneEndsTheRunWithAnError) 
   for (const auto& e : fs::directory_iterator(fs::path(STUNTCAR_CONTENT_DIR) / "scenes"))
     if (e.path().filename() != "CarMenu.json") fs::create_symlink(e.path(), content / "scenes" / e.path().filename());
 
-  const auto [status, text] = runGame(dir, content, "--frames 1200 --scene SplashScreen");
+  const auto [status, text] = runOnContent(dir, content, "--frames 1200 --scene SplashScreen");
   ASSERT_TRUE(WIFEXITED(status)) << text;
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
   EXPECT_NE(text.find("scene load failed: no scene named 'CarMenu' (looked in " + (content / "scenes").string() + ")"),
@@ -112,7 +112,7 @@ TEST(SceneLoadFailure, ALevelWhoseContentCannotBeBuiltEndsTheRunWithAnErrorNamin
     if (c.cutShort)
       std::ofstream(content / c.file, std::ios::binary) << readAll(fs::path(STUNTCAR_CONTENT_DIR) / c.file).substr(0, 100);
 
-    const auto [status, text] = runGame(dir, content, "--autoplay --mode career --level 1");
+    const auto [status, text] = runOnContent(dir, content, "--autoplay --mode career --level 1");
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << "not the bot's 3 for a level it could not win: " << text;
     std::string expected = c.expected;
@@ -170,7 +170,7 @@ TEST(SceneLoadFailure, ALevelThatCannotBePlayedAsGivenIsRefusedAtLoadNamingTheFi
     ASSERT_TRUE(changed);
     std::ofstream(content / "scenes/GamePlay.json") << scene.dump(1);
 
-    const auto [status, text] = runGame(dir, content, "--autoplay --mode career --level 3");
+    const auto [status, text] = runOnContent(dir, content, "--autoplay --mode career --level 3");
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find((content / "scenes/GamePlay.json").string() + ": object 'GameController': component '_GameController'"),
@@ -214,7 +214,7 @@ TEST(SceneLoadFailure, AnEnumFieldOutsideItsValuesIsRefusedNamingTheField) {
     nlohmann::json doc = nlohmann::json::parse(readAll(fs::path(STUNTCAR_CONTENT_DIR) / c.file));
     c.change(doc);
     std::ofstream(content / c.file) << doc.dump(1);
-    const auto [status, text] = runGame(dir, content, "--autoplay --mode career --level 1");
+    const auto [status, text] = runOnContent(dir, content, "--autoplay --mode career --level 1");
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     std::string expected = c.told;
