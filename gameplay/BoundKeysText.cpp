@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UpperCase.h"
 
 ENGINE_REGISTER_COMPONENT(BoundKeysText)
 
@@ -29,8 +30,7 @@ std::string readableKey(engine::KeyCode key) {
   }
   std::string name = engine::keyName(key);
   if (name.rfind("Alpha", 0) == 0) return name.substr(5);  // the digit keys
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return engine::upperCase(name);
 }
 
 std::optional<engine::ControlAction> actionNamed(const std::string& name) {

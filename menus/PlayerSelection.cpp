@@ -1,13 +1,12 @@
 #include "menus/PlayerSelection.h"
 
-#include <cctype>
-
 #include "menus/MenuCommon.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/io/Log.h"
+#include "platform/ui/UpperCase.h"
 #include "services/LogEvents.h"
 #include "services/My_Ads_Manager.h"
 #include "state/GameManager.h"
@@ -21,12 +20,6 @@ namespace {
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-// The car's name as the screen's words are written: in capitals.
-std::string shownName(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
 }
 
 void setFill(const engine::Ref<engine::Image>& bar, int32_t rating) {
@@ -114,7 +107,7 @@ void PlayerSelection::GetPlayerInfo() {
   setFill(Selection_UI.Handling_Bar, shown.Handling);
   setFill(Selection_UI.Grip_Bar, shown.Grip);
   setFill(Selection_UI.Torque_Bar, shown.Torque);
-  if (engine::Text* name = Selection_UI.CarNameTxt.get()) name->text = shownName(shown.Name);
+  if (engine::Text* name = Selection_UI.CarNameTxt.get()) name->text = engine::upperCase(shown.Name);
   if (buy && buy->transform()->childCount() > 0)
     if (auto* price = buy->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
       price->text = std::to_string(shown.CoinsPrice);

@@ -83,15 +83,13 @@ bool WindowSession::open(std::string& error) {
   // The player's (or the first start's) choice of quality; without one, it is measured below.
   const bool keptQuality = !options_.qualityProbeScene.empty() && QualitySettings::LoadKept();
   // The window is made for the level in force as it opens. Level 0 draws its smaller picture
-  // into a target of its own and needs no depth buffer in the window, and a window without one
-  // lets llvmpipe scale that picture over it by its fast rectangle path instead of the shader.
-  // The full-size levels draw straight into a window with one. Either window serves every level
-  // when the player changes it while playing (GLRenderer gives the full-size levels a target of
-  // their own in a window without depth); the window fits the new level from the next start.
-  // A first start measures the levels from the top down and, on the machines that need the fast
-  // path (software GL on few cores), ends at level 0: its window is made for level 0, so that the
-  // first session already scales its picture the fast way; the full-size levels draw into a
-  // target of their own meanwhile, and the next start makes the window for the level chosen.
+  // into a target of its own and needs no depth buffer in the window; a window without one lets
+  // llvmpipe scale that picture over it by its fast rectangle path instead of the shader. The
+  // full-size levels draw straight into a window with one. Either window serves every level when
+  // the player changes it while playing (in one without depth the full-size levels get a target
+  // of their own), and the next start fits the window to the level then kept. A first start,
+  // still to measure its level, makes the window for level 0: software GL on few cores, the
+  // machines that need the fast path, ends there.
   const bool probing = !options_.qualityProbeScene.empty() && !keptQuality;
   const bool windowDepth = !probing && QualitySettings::GetQualityLevel() > 0;
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, windowDepth ? 24 : 0);
